@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cell_row_controls.h"
+#include "random_source.h"
+
+// The longest message the row takes, in characters.
+inline constexpr qint16 MaxMessageLength = CellCount;
+
+// One colour component 50..150 from a value r in [0, 1): r x 100 in double,
+// rounded half to even, plus 50.
+int messageColourComponent(float r);
+
+// A message colour: three values from `source`, in the order red, green, blue.
+RgbColour DrawMessageColour(RandomSource &source);
+
+// Empties and repaints every cell, empties the entry text and selects cell 0.
+void ClearAll(CellRowControls &controls, qint16 &nextStart);
+
+// Writes the entry text into the row from the selected cell on, around the ring,
+// in one freshly drawn colour, and moves the selection past the message.
+void PlaceMessage(CellRowControls &controls, RandomSource &source, qint16 &nextStart);

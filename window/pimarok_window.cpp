@@ -1,0 +1,211 @@
+#include "pimarok_window.h"
+
+#include "cell_label.h"
+#include "entry_box.h"
+#include "message_row.h"
+#include "publisher.h"
+#include "window_layout.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using namespace WindowDesign;
+
+QColor toQColor(RgbColour c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
+
+// Left and Width in twips, as the design reads and writes them.
+double leftTwips(const QWidget *w) { return w->x() * TwipsPerPixel; }
+double widthTwips(const QWidget *w) { return w->width() * TwipsPerPixel; }
+
+void setLeftTwips(QWidget *w, float left)
+{
+    w->move(twipsToPixels(left), w->y());
+}
+
+void setSizeTwips(QWidget *w, int width, int height)
+{
+    w->resize(twipsToPixels(width), twipsToPixels(height));
+}
+
+// A label that paints its whole rectangle and shows its caption centred from the top.
+QLabel *createHeading(QWidget *parent, const QString &name, const TwipsRect &place, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(pixelRect(place));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, toQColor(HeadingColour));
+    label->setPalette(colours);
+    return label;
+}
+
+// A push button whose face is drawn in `face`. The border must be part of the
+// style sheet too, or Qt's style draws its own gradient over the colour.
+QPushButton *createButton(QWidget *parent, const QString &name, const TwipsRect &place,
+                          const QString &text, RgbColour face)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(pixelRect(place));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    const QString colour = toQColor(face).name();
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: %1; border: 2px outset %1; }"
+        "QPushButton:pressed { border-style: inset; }"
+        "QPushButton:focus { border-color: %1; outline: 1px dotted black; }").arg(colour));
+    return button;
+}
+
+} // namespace
+
+Pimarok::Pimarok(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    createDesignedControls();
+    Form_Load();
+}
+
+Pimarok::~Pimarok() = default;
+
+void Pimarok::createDesignedControls()
+{
+    setObjectName(QStringLiteral("Pimarok"));
+    setWindowTitle(QStringLiteral(PIMAROK_PUBLISHER_ADDRESS "  ") + CaptionTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/pimarok.png")));
+    setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
+    QFont font(FontFamily, FontPointSize, QFont::Normal, false);
+    setFont(font);
+
+    // Created from the bottom of the stacking order up: labels under every box and button.
+    Label1[0] = createHeading(this, QStringLiteral("Label1_0"), Title, TitleText);
+    Label1[1] = createHeading(this, QStringLiteral("Label1_1"), ListHeading, ListHeadingText);
+    Label2[0] = new CellLabel(0, this);
+    Label2[0]->setGeometry(pixelRect(FirstCell));
+    Label1[2] = createHeading(this, QStringLiteral("Label1_2"), EntryHeading, EntryHeadingText);
+
+    Text1[0] = new QPlainTextEdit(this);
+    Text1[0]->setObjectName(QStringLiteral("Text1_0"));
+    Text1[0]->setGeometry(pixelRect(StatementBox));
+    Text1[0]->setReadOnly(true);
+    Text1[0]->setTabChangesFocus(true);
+    Text1[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1[0]->setPlainText(StatementText);
+    Text1[0]->setAccessibleName(QStringLiteral("Условие на задачата"));
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(pixelRect(PositionList));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setSortingEnabled(false);
+    for (int entry = 1; entry <= DesignedListEntries; ++entry)
+        List1->addItem(QString::number(entry));
+    List1->setAccessibleName(QStringLiteral("Начална позиция"));
+    List1->setAccessibleDescription(QStringLiteral("Позицията от 1 до 25, от която започва следващата бележка"));
+
+    Text2 = new CharacterLimitedLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(pixelRect(EntryBox));
+    Text2->setAlignment(Qt::AlignCenter);
+    Text2->setAccessibleName(EntryHeadingText);
+    Text2->setAccessibleDescription(QStringLiteral("Текстът на бележката, до 25 знака"));
+
+    Command1[0] = createButton(this, QStringLiteral("Command1_0"), EnterButton, EnterText, EnterButtonColour);
+    Command1[0]->setAccessibleDescription(QStringLiteral("Извежда бележката в полетата от началната позиция"));
+    Command1[1] = createButton(this, QStringLiteral("Command1_1"), ClearButton, ClearText, ClearButtonColour);
+    Command1[1]->setAccessibleDescription(QStringLiteral("Изчиства всички полета и връща началото на позиция 1"));
+
+    setTabOrder(Text1[0], List1);
+    setTabOrder(List1, Text2);
+    setTabOrder(Text2, Command1[0]);
+    setTabOrder(Command1[0], Command1[1]);
+    Text1[0]->setFocus();
+
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    connect(List1, &QListWidget::currentRowChanged, this, &Pimarok::List1_Click);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Pimarok::List1_Click);
+    connectCell(Label2[0]);
+}
+
+// The background is painted here rather than set in the palette, so that the
+// list's and the statement's scroll bars keep their standard colours.
+void Pimarok::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(Background));
+}
+
+void Pimarok::connectCell(CellLabel *cell)
+{
+    connect(cell, &CellLabel::clicked, this, [this, cell] { Label2_Click(cell->index()); });
+}
+
+void Pimarok::Form_Load()
+{
+    randomSource.seedFromClock();
+    Text2->setMaxCharacters(MaxMessageLength);
+
+    CellLabel *first = Label2[0];
+    first->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setSizeTwips(first, FirstCell.width, FirstCell.height);
+    first->setFrameStyle(QFrame::Box | QFrame::Plain);
+    first->setLineWidth(1);
+    first->setVisible(true);
+
+    for (qint16 i = 1; i < CellCount; ++i) {
+        CellLabel *cell = first->createCopy(i);
+        cell->stackUnder(first);
+        Label2.at(std::size_t(i)) = cell;
+        connectCell(cell);
+        const double w = widthTwips(first);
+        const double l0 = leftTwips(first);
+        setLeftTwips(cell, float((w + CellGap) * double(i) + l0));
+        cell->setVisible(true);
+        cell->setEnabled(true);
+    }
+
+    List1->clear();
+    for (qint16 i = 0; i < CellCount; ++i) {
+        controls.setCellColour(i, IdleColour);
+        List1->addItem(QString::number(i + 1));
+    }
+    controls.setSelection(0);
+    nextStart = controls.selection();
+}
+
+void Pimarok::Command1_Click(qint16 Index)
+{
+    if (Index == 0) {
+        PlaceMessage(controls, randomSource, nextStart);
+        controls.setEntryText(QString());
+    } else if (Index == 1) {
+        ClearAll(controls, nextStart);
+    }
+}
+
+void Pimarok::Label2_Click(qint16 Index)
+{
+    if (Index >= 0 && Index < List1->count())
+        controls.setSelection(Index);
+}
+
+void Pimarok::List1_Click()
+{
+    nextStart = controls.selection();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "random_source.h"
+#include "row_controls_binding.h"
+
+#include <QWidget>
+
+#include <array>
+
+class CellLabel;
+class CharacterLimitedLineEdit;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+// The main window: its designed controls, its start-up and its three handlers.
+// Control arrays keep the design's names and indices; each widget's object
+// name is the control's name with its index, e.g. "Label2_5".
+class Pimarok : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the designed controls, then runs Form_Load; the caller shows the window.
+    explicit Pimarok(QWidget *parent = nullptr);
+    ~Pimarok() override;
+
+    qint16 nextStartValue() const { return nextStart; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void createDesignedControls();
+    void Form_Load();
+
+    void Command1_Click(qint16 Index);
+    void Label2_Click(qint16 Index);
+    void List1_Click();
+
+    void connectCell(CellLabel *cell);
+
+    std::array<QPushButton *, 2> Command1{};
+    std::array<QLabel *, 3> Label1{};
+    std::array<CellLabel *, CellCount> Label2{};
+    std::array<QPlainTextEdit *, 1> Text1{};
+    CharacterLimitedLineEdit *Text2 = nullptr;
+    QListWidget *List1 = nullptr;
+
+    qint16 nextStart = 0;
+    ClockSeededRandomSource randomSource;
+    RowControlsBinding controls{Label2, List1, Text2};
+};

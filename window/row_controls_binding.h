@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cell_row_controls.h"
+
+#include <array>
+
+class CellLabel;
+class CharacterLimitedLineEdit;
+class QListWidget;
+
+// The row's six operations on the window's real controls: the cells' captions
+// and backgrounds, the position list's selection and the entry box's text.
+class RowControlsBinding final : public CellRowControls
+{
+public:
+    RowControlsBinding(const std::array<CellLabel *, CellCount> &cells, QListWidget *&list,
+                       CharacterLimitedLineEdit *&entry);
+
+    void setCellCaption(qint16 cell, const QString &caption) override;
+    void setCellColour(qint16 cell, RgbColour colour) override;
+    qint16 selection() const override;
+    void setSelection(qint16 index) override;
+    QString entryText() const override;
+    void setEntryText(const QString &text) override;
+
+private:
+    // References to the window's members, which are filled in as it builds itself.
+    const std::array<CellLabel *, CellCount> &m_cells;
+    QListWidget *&m_list;
+    CharacterLimitedLineEdit *&m_entry;
+};
