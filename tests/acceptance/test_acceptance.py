@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Acceptance tests: the real program in a real X window, used as a person would."""
+
+import os
+import pathlib
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from xsession import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, Program, XServer,  # noqa: E402
+                      cell_centre, tools_missing)
+
+PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
+SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
+
+GREEN = (0, 255, 0)
+LAVENDER = (192, 192, 255)
+HEADING = (255, 192, 128)
+
+
+def is_message_colour(colour):
+    return colour != GREEN and all(50 <= component <= 150 for component in colour)
+
+
+class AcceptanceCase(unittest.TestCase):
+    scale = 1
+    extra_env = None
+
+    @classmethod
+    def setUpClass(cls):
+        missing = tools_missing()
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        cls.server = XServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def setUp(self):
+        self.app = Program(self.server, PROGRAM, self.extra_env, self.scale)
+        self.addCleanup(self.app.close)
+
+    def keep(self, name):
+        """Keeps a screenshot of this step for a person to look at."""
+        self.app.screenshot().save(SHOTS / f"{name}.png")
+
+
+class StartUp(AcceptanceCase):
+    def test_designed_colours_at_sampled_points(self):
+        shot = self.app.screenshot()
+        self.keep("start-up")
+        samples = {
+            "window background, left of the list": ((4, 100), LAVENDER),
+            "window background, between cells 0 and 1": ((34, 44), LAVENDER),
+            "window background, right of the cells": ((515, 44), LAVENDER),
+            "title, left end": ((90, 22), HEADING),
+            "title, right end": ((390, 22), HEADING),
+            "list heading": ((66, 92), HEADING),
+            "entry heading": ((139, 92), HEADING),
+            "button Въведи": ((142, 148), (128, 255, 128)),
+            "button Чисти": ((342, 148), (255, 0, 0)),
+            "entry box": ((145, 109), (255, 255, 255)),
+        }
+        for name, ((x, y), colour) in samples.items():
+            with self.subTest(name):
+                self.assertEqual(shot.at(x, y), colour)
+        for i in range(25):
+            with self.subTest(cell=i):
+                x, y = cell_centre(i)
+                self.assertEqual(shot.at(x, y), GREEN)
+                self.assertEqual(shot.at(x - 8, y), (0, 0, 0), "the cell's left border")
+        # The headings' bottom pixel row lies under the list and the entry box.
+        self.assertNotEqual(shot.at(66, 96), HEADING)
+        self.assertNotEqual(shot.at(139, 96), HEADING)
+
+    def test_frame_as_a_window_manager_sees_it(self):
+        self.assertEqual(self.app.geometry(), (524, 345))
+        hints = self.app.properties("WM_NORMAL_HINTS")
+        self.assertIn("program specified minimum size: 524 by 345", hints)
+        self.assertIn("program specified maximum size: 524 by 345", hints)
+        motif = self.app.properties("_MOTIF_WM_HINTS").split("=")[1].split(",")
+        flags, functions, decorations = (int(value, 16) for value in motif[:3])
+        self.assertTrue(flags & 0x1 and flags & 0x2, "functions and decorations are both given")
+        self.assertFalse(functions & 0x1, "not every function")
+        self.assertFalse(functions & (0x8 | 0x10), "no minimise or maximise function")
+        self.assertTrue(functions & 0x20, "close")
+        self.assertFalse(decorations & 0x1, "not every decoration")
+        self.assertFalse(decorations & (0x20 | 0x40), "no minimise or maximise button")
+        self.assertTrue(decorations & 0x8, "title bar")
+        self.assertIn("Icon (32 x 32)", self.app.properties("_NET_WM_ICON"))
+        name = self.app.properties("_NET_WM_NAME")
+        self.assertRegex(name, r'= "\S+  ЗИВ - буква в определена позиция"')
+
+
+class Messages(AcceptanceCase):
+    def test_road_of_one_click(self):
+        self.app.enter_message("ЗДРАВЕЙ СВЯТ", start=20)  # cell 21 on the screen
+        self.keep("road-of-one-click")
+        colours = self.app.cell_colours()
+        written = [20, 21, 22, 23, 24, 0, 1, 3, 4, 5, 6]
+        colour = colours[20]
+        self.assertTrue(is_message_colour(colour), colour)
+        for i in range(25):
+            with self.subTest(cell=i):
+                self.assertEqual(colours[i], colour if i in written else GREEN)
+        # The next message starts at cell 7.
+        self.app.enter_message("Ю")
+        colours = self.app.cell_colours()
+        self.assertTrue(is_message_colour(colours[7]))
+        self.assertEqual(colours[8], GREEN)
+        self.assertEqual(colours[6], colour)
+
+    def test_spaces_leave_cells_as_they_were(self):
+        self.app.enter_message("ДДДДД")
+        first = self.app.cell_colours()
+        self.app.enter_message("Е Е", start=0)
+        second = self.app.cell_colours()
+        self.keep("spaces")
+        self.assertEqual(second[1], first[1])
+        self.assertEqual(second[0], second[2])
+        self.assertEqual(second[3:5], first[3:5])
+        # The next message starts after the three characters, at cell 3.
+        self.app.enter_message("Ж")
+        third = self.app.cell_colours()
+        self.assertTrue(is_message_colour(third[3]))
+        self.assertNotEqual(third[3], first[3])
+        self.assertEqual(third[4], first[4])
+
+    def test_wrap_around(self):
+        self.app.enter_message("ПРОЛЕТ", start=22)
+        self.keep("wrap-around")
+        colours = self.app.cell_colours()
+        for i in range(25):
+            with self.subTest(cell=i):
+                written = i in (22, 23, 24, 0, 1, 2)
+                self.assertEqual(is_message_colour(colours[i]), written)
+        self.assertEqual(len({colours[i] for i in (22, 23, 24, 0, 1, 2)}), 1)
+
+    def test_twenty_five_characters_and_a_refused_26th(self):
+        self.app.click_cell(10)
+        self.app.click(*ENTRY_BOX)
+        self.app.type("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ")
+        box = (137, 97, 303, 25)
+        before = self.app.screenshot().region(*box)
+        self.app.type("Я")
+        after = self.app.screenshot().region(*box)
+        changed = {x for y, row in enumerate(before) for x, colour in enumerate(row) if after[y][x] != colour}
+        # Only the blinking caret may differ: at most two neighbouring columns.
+        self.assertTrue(not changed or max(changed) - min(changed) <= 1, sorted(changed))
+        self.app.click(*ENTER_BUTTON)
+        self.keep("twenty-five")
+        colours = self.app.cell_colours()
+        self.assertTrue(all(is_message_colour(c) for c in colours))
+        self.assertEqual(len(set(colours)), 1)
+        # A message of 25 characters leaves the start where it was: cell 10.
+        self.app.enter_message("Ю")
+        colours = self.app.cell_colours()
+        self.assertNotEqual(colours[10], colours[11])
+        self.assertEqual(colours[9], colours[11])
+
+    def test_pasted_emoji_takes_one_cell(self):
+        self.app.click_cell(4)
+        self.app.click(*ENTRY_BOX)
+        self.app.paste("\U0001F600")
+        self.app.click(*ENTER_BUTTON)
+        self.keep("emoji")
+        colours = self.app.cell_colours()
+        self.assertTrue(is_message_colour(colours[4]))
+        self.assertEqual(colours[3], GREEN)
+        self.assertEqual(colours[5], GREEN)
+        self.app.enter_message("Ж")
+        self.assertTrue(is_message_colour(self.app.cell_colours()[5]))
+
+    def test_clear(self):
+        self.app.enter_message("ЕДНО ДВЕ", start=19)
+        self.app.click(*ENTRY_BOX)
+        self.app.type("ЧАКА")
+        self.app.click(*CLEAR_BUTTON)
+        self.keep("clear")
+        self.assertEqual(self.app.cell_colours(), [GREEN] * 25)
+        # The start is back at cell 0 and the typed text is gone.
+        self.app.click(*ENTER_BUTTON)
+        self.assertEqual(self.app.cell_colours(), [GREEN] * 25)
+        self.app.enter_message("А")
+        colours = self.app.cell_colours()
+        self.assertTrue(is_message_colour(colours[0]))
+        self.assertEqual(colours[1:], [GREEN] * 24)
+
+    def test_keyboard_moves_the_start(self):
+        self.app.click(90, 105)  # the list's first entry
+        self.app.key("Down", "Down", "Down")
+        self.app.enter_message("К")
+        colours = self.app.cell_colours()
+        self.assertTrue(is_message_colour(colours[3]))
+        self.assertEqual(colours.count(GREEN), 24)
+
+
+class HighDpi(AcceptanceCase):
+    scale = 2
+    extra_env = {"QT_SCALE_FACTOR": "2"}
+
+    def test_twice_as_large_in_proportion(self):
+        self.assertEqual(self.app.geometry(), (1048, 690))
+        shot = self.app.screenshot()
+        self.keep("scale-2")
+        for i in range(25):
+            with self.subTest(cell=i):
+                x, y = cell_centre(i)
+                self.assertEqual(shot.at(2 * x, 2 * y), GREEN)
+        self.assertEqual(shot.at(2 * 142, 2 * 148), (128, 255, 128))
+        self.assertEqual(shot.at(2 * 342, 2 * 148), (255, 0, 0))
+        self.assertEqual(shot.at(2 * 90, 2 * 22), HEADING)
+        self.assertEqual(shot.at(2 * 4, 2 * 100), LAVENDER)
+        # Sharp text: the title's glyphs are drawn at the doubled size, so their
+        # strokes reach solid dark pixels rather than a blur of a small picture.
+        title = shot.region(2 * 88, 0, 2 * 305, 2 * 25)
+        darkest = min(sum(colour) for row in title for colour in row)
+        self.assertLess(darkest, 60)
+        self.app.enter_message("ДА", start=23)
+        colours = self.app.cell_colours()
+        self.assertTrue(is_message_colour(colours[23]) and colours[23] == colours[24])
+
+
+class NoDisplay(unittest.TestCase):
+    def test_clear_failure_without_a_display(self):
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        started = time.monotonic()
+        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
+        elapsed = time.monotonic() - started
+        self.assertEqual(result.returncode, 1)
+        self.assertLess(elapsed, 1.0)
+        lines = result.stderr.strip().splitlines()
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertIn("display", lines[0])
+        self.assertIn("DISPLAY", lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
