@@ -15,8 +15,20 @@ build: deps
 run: build
 	./build/pimarok
 
+# Every test on the normal build, then every one that tests the program's own
+# code again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build
 	ctest --preset default
+	$(MAKE) --no-print-directory test-sanitize
+
+test-sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+# The Debian package, into build/package/.
+package: build
+	cd build && cpack -B package
 
 clean:
 	rm -rf build

@@ -2,21 +2,20 @@
 # with CMAKE_COMPILE_WARNING_AS_ERROR.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
+# The hardening that Debian's dpkg-buildflags gives with hardening=+all: stack
+# protector, stack clash protection, control-flow protection, fortified libc
+# calls, PIE and full RELRO. It applies to every object, the ones Qt's tools
+# generate included, since one object without control-flow protection takes it
+# away from the whole program.
+add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection
+                    -Wformat -Werror=format-security)
+add_link_options(LINKER:-z,relro LINKER:-z,now)
+
 if(PIMAROK_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+else()
+    # Fortify needs optimisation and clashes with AddressSanitizer's own checks.
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endif()
-
-# The hardening that Debian's dpkg-buildflags gives with hardening=+all:
-# stack protector, fortified libc calls, PIE and full RELRO.
-function(pimarok_harden target)
-    target_compile_options(${target} PRIVATE
-        -fstack-protector-strong -fstack-clash-protection -fcf-protection
-        -Wformat -Werror=format-security)
-    if(NOT PIMAROK_SANITIZE)
-        target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
-    endif()
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    target_link_options(${target} PRIVATE -pie LINKER:-z,relro LINKER:-z,now)
-endfunction()

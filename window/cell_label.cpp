@@ -43,13 +43,15 @@ void CellLabel::setBackground(const QColor &colour)
     setPalette(colours);
 }
 
+// A screen reader reads the name, so it carries the cell's position and letter.
 void CellLabel::describe()
 {
     const int position = m_index + 1;
-    setAccessibleName(QStringLiteral("Клетка %1").arg(position));
-    setAccessibleDescription(text().isEmpty()
-                                 ? QStringLiteral("Позиция %1, празна").arg(position)
-                                 : QStringLiteral("Позиция %1, знак „%2“").arg(position).arg(text()));
+    setAccessibleName(text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
+                                       : QStringLiteral("Поле %1: %2").arg(position).arg(text()));
+    setAccessibleDescription(
+        QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка")
+            .arg(position));
 }
 
 // A click is a press and a release of the left button over the cell.

@@ -107,6 +107,7 @@ void Pimarok::createDesignedControls()
     Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1[0]->setPlainText(StatementText);
     Text1[0]->setAccessibleName(QStringLiteral("Условие на задачата"));
+    Text1[0]->setAccessibleDescription(QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя"));
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));

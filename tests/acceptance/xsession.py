@@ -2,6 +2,8 @@
 pointer clicks and typing through xdotool, the clipboard through xclip, and
 screenshots (xwd, converted by ImageMagick) read pixel by pixel."""
 
+import ctypes
+import ctypes.util
 import os
 import pathlib
 import shutil
@@ -75,10 +77,24 @@ class Program:
         run("xdotool", "windowfocus", "--sync", self.window, env=server.env)
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-        self.errors.close()
+        """Closes the window as its close button would and returns what the
+        program printed on its error stream; the program must exit with 0."""
+        try:
+            if self.process.poll() is None:
+                send_close_request(self.server.display, int(self.window))
+                try:
+                    self.process.wait(timeout=15)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait()
+                    raise AssertionError("the program did not end when its window was closed")
+            self.errors.seek(0)
+            printed = self.errors.read().decode("utf-8", "replace")
+            if self.process.returncode != 0 or "Sanitizer" in printed or "runtime error:" in printed:
+                raise AssertionError(f"the program ended with {self.process.returncode}:\n{printed}")
+            return printed
+        finally:
+            self.errors.close()
 
     def alive(self):
         return self.process.poll() is None
@@ -166,6 +182,45 @@ class Program:
         info = run("xwininfo", "-id", self.window, env=self.server.env).stdout
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
         return int(fields["Width"]), int(fields["Height"])
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_close_request(display_name, window):
+    """Sends WM_DELETE_WINDOW, what a window manager sends for the close button."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_Event)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open {display_name}")
+    try:
+        event = _Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 class Screenshot:
