@@ -1,7 +1,7 @@
 # The two commands of a fresh machine are `make run` and `make test`; each
 # first installs whatever Debian packages are missing.
 
-.PHONY: all deps build run test test-sanitize bench package clean
+.PHONY: all deps build run test test-sanitize test-fuzz bench package clean
 
 all: build
 
@@ -15,16 +15,23 @@ build: deps
 run: build
 	./build/pimarok
 
-# Every test on the normal build, then every one that tests the program's own
-# code again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test on the normal build; then every one that tests the program's own
+# code again under AddressSanitizer and UndefinedBehaviorSanitizer; then a
+# minute of fuzzing of the row logic.
 test: build
 	ctest --preset default
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory test-fuzz
 
 test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+test-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	ctest --preset fuzz
 
 # The Debian package, into build/package/.
 package: build

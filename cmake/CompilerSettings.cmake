@@ -11,7 +11,11 @@ add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-prote
                     -Wformat -Werror=format-security)
 add_link_options(LINKER:-z,relro LINKER:-z,now)
 
-if(PIMAROK_SANITIZE)
+if(PIMAROK_FUZZ)
+    # Coverage for libFuzzer in every object; the fuzz target links the fuzzer itself.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+elseif(PIMAROK_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)

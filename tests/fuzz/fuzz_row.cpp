@@ -1,0 +1,129 @@
+// libFuzzer target for the row logic. The input is read as a sequence of user
+// actions: select any index (also out of range), set any text (any UTF-16,
+// lone surrogates and control characters included, longer than 25
+// characters too), place, clear. After each action the row's invariants are
+// checked; a broken one aborts, and so does any cell index outside 0..24.
+
+#include "message_row.h"
+#include "row_fixture.h"
+#include "user_characters.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+
+namespace {
+
+class ByteSource final : public RandomSource
+{
+public:
+    float next() override { return unitFloatFromBits(m_state = m_state * 1664525u + 1013904223u); }
+
+private:
+    std::uint32_t m_state = 12345;
+};
+
+// Pieces that make interesting characters when joined: combining marks,
+// joiners, emoji and flag halves, halves of surrogate pairs, control characters.
+const QStringList pieces{
+    " ", "А", "\u0301", "\u200D", "\U0001F600", "\U0001F1E7", "\U0001F1EC", "\t", "\u00A0",
+    "\r\n", QString(QChar(0xD83D)), QString(QChar(0xDE00)), "\u05D0", "\u0627", "\U0001F3FD",
+    "\uFE0F", QString(QChar(0)),
+};
+
+[[noreturn]] void broken(const char *what)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+struct Reader
+{
+    const std::uint8_t *data;
+    std::size_t size;
+    std::size_t at = 0;
+    bool done() const { return at >= size; }
+    std::uint8_t byte() { return at < size ? data[at++] : 0; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    RowFixture row;
+    ByteSource source;
+    std::array<int, CellCount> writer{};
+    QList<RgbColour> colours{IdleColour};
+    Reader in{data, size};
+
+    while (!in.done()) {
+        switch (in.byte() % 5) {
+        case 0:
+            row.clickCell(qint16(std::int8_t(in.byte())));
+            break;
+        case 1: {
+            const int units = in.byte();
+            QString text;
+            for (int i = 0; i < units && !in.done(); ++i)
+                text += QChar(char16_t(in.byte() | (in.byte() << 8)));
+            row.entry = text;
+            break;
+        }
+        case 2: {
+            const int count = in.byte() % 40;
+            QString text;
+            for (int i = 0; i < count; ++i)
+                text += pieces.at(in.byte() % pieces.size());
+            row.entry = text;
+            break;
+        }
+        case 3: {
+            row.log.clear();
+            PlaceMessage(row, source, row.nextStart);
+            const int message = int(colours.size());
+            bool wrote = false;
+            for (const QString &entry : std::as_const(row.log)) {
+                if (!entry.startsWith(QLatin1String("caption ")))
+                    continue;
+                const int cell = entry.section(QLatin1Char(' '), 1, 1).toInt();
+                if (writer.at(std::size_t(cell)) == message)
+                    broken("a message wrote one cell twice");
+                writer.at(std::size_t(cell)) = message;
+                if (!wrote)
+                    colours << row.colours.at(std::size_t(cell));
+                wrote = true;
+            }
+            row.entry.clear();
+            break;
+        }
+        case 4:
+            ClearAll(row, row.nextStart);
+            writer.fill(0);
+            break;
+        }
+
+        if (row.nextStart != row.selected)
+            broken("nextStart differs from the selection");
+        for (std::size_t cell = 0; cell < std::size_t(CellCount); ++cell) {
+            const QString &caption = row.captions.at(cell);
+            const RgbColour colour = row.colours.at(cell);
+            if (caption == QLatin1String(" "))
+                broken("a cell holds a space");
+            if (userCharacterCount(caption) > 1)
+                broken("a cell holds more than one character");
+            if (writer.at(cell) == 0) {
+                if (!caption.isEmpty() || colour != IdleColour)
+                    broken("an empty cell is not empty and green");
+                continue;
+            }
+            if (caption.isEmpty())
+                broken("a written cell has no caption");
+            if (colour != colours.at(writer.at(cell)))
+                broken("a written cell lacks its message's colour");
+            for (int component : {colour.red, colour.green, colour.blue})
+                if (component < 50 || component > 150)
+                    broken("a message colour component outside 50..150");
+        }
+    }
+    return 0;
+}

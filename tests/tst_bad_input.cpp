@@ -1,0 +1,110 @@
+// Hostile or unusual input through the real entry box and buttons: nothing
+// crashes, no cell shows half a character or a space, the row stays consistent.
+
+#include "window_fixture.h"
+
+namespace {
+
+// Every cell is empty and green or holds one whole character in a message
+// colour, and the start follows the list's selection.
+void verifyConsistent(const WindowFixture &f)
+{
+    for (int i = 0; i < 25; ++i) {
+        const QString caption = f.cell(i)->text();
+        const QColor colour = f.cellColour(i);
+        if (caption.isEmpty()) {
+            QCOMPARE(colour, QColor(0, 255, 0));
+            continue;
+        }
+        QVERIFY(caption != QLatin1String(" "));
+        QCOMPARE(userCharacterCount(caption), 1);
+        QVERIFY(!caption.front().isLowSurrogate() && !caption.back().isHighSurrogate());
+        for (int component : {colour.red(), colour.green(), colour.blue()})
+            QVERIFY(component >= 50 && component <= 150);
+    }
+    const int row = f.list()->currentRow();
+    QCOMPARE(f.nextStart(), qint16(row >= 0 && f.list()->item(row)->isSelected() ? row : -1));
+}
+
+} // namespace
+
+class BadInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pasted_data();
+    void pasted();
+    void clicksDuringTyping();
+};
+
+void BadInputTest::pasted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cells"); // captions from cell 0 on
+    QTest::addColumn<int>("nextStart");
+
+    const QString lineBreaks = QStringLiteral("ред\nдруг\r\nтрети\rчетвърти\u2028пети");
+    QTest::newRow("10,000 characters") << QString(10000, QChar(u'ж')) << QStringList(25, "ж") << 0;
+    QTest::newRow("line breaks") << lineBreaks
+                                 << QStringList{"р", "е", "д", "", "д", "р", "у", "г", "", "т", "р", "е", "т", "и", "",
+                                                "ч", "е", "т", "в", "ъ", "р", "т", "и", "", "п"}
+                                 << 0;
+    QTest::newRow("NUL and control characters") << QString::fromUtf16(u"а\0б\x07в\x7f\x9bг", 8)
+                                                << QStringList{"а", "б", "в", "г"} << 4;
+    QTest::newRow("Hebrew, right to left") << QStringLiteral("שלום") << QStringList{"ש", "ל", "ו", "ם"} << 4;
+    QTest::newRow("Arabic with a vowel mark") << QStringLiteral("سَلام")
+                                              << QStringList{"س\u064E", "ل", "ا", "م"} << 4;
+    // A letter stands between the emoji and the flag: Qt 6.4 splits a flag
+    // that directly follows an emoji.
+    QTest::newRow("joined emoji and flags") << QStringLiteral("\U0001F469\u200D\U0001F4BBи\U0001F1E7\U0001F1EC!")
+                                            << QStringList{"\U0001F469\u200D\U0001F4BB", "и", "\U0001F1E7\U0001F1EC", "!"}
+                                            << 4;
+    QTest::newRow("zero-width joiner alone") << QStringLiteral("а\u200Dб") << QStringList{"а\u200D", "б"} << 2;
+    QTest::newRow("unpaired surrogates") << QString::fromUtf16(u"\xDE00" "а\xD83D", 3) << QStringList{"а"} << 1;
+    QTest::newRow("spaces only") << QStringLiteral("     ") << QStringList{} << 5;
+}
+
+void BadInputTest::pasted()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, cells);
+    QFETCH(int, nextStart);
+
+    WindowFixture f;
+    f.click(f.entry());
+    WindowFixture::paste(f.entry(), text);
+    f.click(f.button(0));
+
+    for (int i = 0; i < 25; ++i)
+        QCOMPARE(f.cell(i)->text(), i < cells.size() ? cells.at(i) : QString());
+    QCOMPARE(f.nextStart(), qint16(nextStart));
+    QCOMPARE(f.entry()->text(), QString());
+    verifyConsistent(f);
+}
+
+void BadInputTest::clicksDuringTyping()
+{
+    WindowFixture f;
+    f.click(f.entry());
+    WindowFixture::type(f.entry(), QStringLiteral("НА"));
+    f.click(f.cell(5)); // the start moves; the text and the focus stay
+    QCOMPARE(QApplication::focusWidget(), f.entry());
+    WindowFixture::type(f.entry(), QStringLiteral("ЧАЛО"));
+    f.click(f.cell(23));
+    f.click(f.cell(22));
+    QCOMPARE(f.entry()->text(), QStringLiteral("НАЧАЛО"));
+    f.click(f.button(0));
+    QCOMPARE(f.row(), QStringLiteral("АЛО...................НАЧ"));
+    QCOMPARE(f.nextStart(), qint16(3));
+    verifyConsistent(f);
+
+    f.click(f.button(1));
+    f.click(f.button(1));
+    f.click(f.button(0));
+    QCOMPARE(f.row(), QString(25, QLatin1Char('.')));
+    verifyConsistent(f);
+}
+
+QTEST_MAIN(BadInputTest)
+#include "tst_bad_input.moc"
