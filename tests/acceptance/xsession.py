@@ -106,8 +106,9 @@ class Program:
 
     def click(self, x, y):
         """Clicks the point (x, y) of the window, in its logical pixels."""
-        self.xdotool("mousemove", "--sync", "--window", self.window,
-                     str(x * self.scale), str(y * self.scale), "click", "1")
+        # No --sync: it waits for the pointer to move, forever when it is there already.
+        self.xdotool("mousemove", "--window", self.window, str(x * self.scale), str(y * self.scale),
+                     "click", "--delay", "10", "1")
         self.settle()
 
     def click_cell(self, i):
