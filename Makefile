@@ -33,6 +33,13 @@ test-fuzz: deps
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 
+# Benchmarks: start-up against bare Qt windows, the handlers' CPU time and growth.
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench
+	python3 bench/run_startup.py build/bench-build
+	./build/bench-build/bench/bench_handlers
+
 # The Debian package, into build/package/.
 package: build
 	cd build && cpack -B package

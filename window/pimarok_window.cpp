@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -85,7 +86,8 @@ void Pimarok::createDesignedControls()
 {
     setObjectName(QStringLiteral("Pimarok"));
     setWindowTitle(QStringLiteral(PIMAROK_PUBLISHER_ADDRESS "  ") + CaptionTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/pimarok.png")));
+    // Naming the format spares Qt probing every image plugin at start-up.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/pimarok.png"), "PNG")));
     setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
     QFont font(FontFamily, FontPointSize, QFont::Normal, false);
     setFont(font);

@@ -1,0 +1,125 @@
+// CPU time of the handlers on the real window (offscreen platform): one
+// "Въведи" with 25 characters and one "Чисти", each with the repaint of the
+// row it causes, against a repaint of the unchanged row as the baseline; then
+// growth over 100,000 messages and clears.
+
+#include "pimarok_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+long residentKib()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Figures
+{
+    double median, low, high;
+};
+
+Figures summarise(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// Lets Qt paint what the last action changed, as the event loop would.
+void paint()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Pimarok window;
+    window.show();
+    paint();
+
+    auto *entry = window.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    auto *enter = window.findChild<QPushButton *>(QStringLiteral("Command1_0"));
+    auto *clear = window.findChild<QPushButton *>(QStringLiteral("Command1_1"));
+    const QString message = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ");
+
+    std::vector<double> repaint, place, wipe;
+    for (int round = 0; round < 2000; ++round) {
+        double start = cpuMs();
+        window.update();
+        paint();
+        repaint.push_back(cpuMs() - start);
+
+        entry->setText(message);
+        start = cpuMs();
+        enter->click();
+        paint();
+        place.push_back(cpuMs() - start);
+
+        start = cpuMs();
+        clear->click();
+        paint();
+        wipe.push_back(cpuMs() - start);
+    }
+    const Figures base = summarise(repaint);
+    const Figures enterFigures = summarise(place);
+    const Figures clearFigures = summarise(wipe);
+    std::printf("| handler | median CPU ms | min | max | ratio to repaint |\n|---|---|---|---|---|\n");
+    std::printf("| repaint of the unchanged window (baseline) | %.3f | %.3f | %.3f | 1.00 |\n", base.median, base.low, base.high);
+    std::printf("| \"Въведи\" with 25 characters, with repaint | %.3f | %.3f | %.3f | %.2f |\n", enterFigures.median,
+                enterFigures.low, enterFigures.high, enterFigures.median / base.median);
+    std::printf("| \"Чисти\", with repaint | %.3f | %.3f | %.3f | %.2f |\n\n", clearFigures.median, clearFigures.low,
+                clearFigures.high, clearFigures.median / base.median);
+
+    // Growth: 100,000 messages, a clear after every tenth, all through the handlers.
+    constexpr int messages = 100000;
+    const QStringList texts{message, QStringLiteral("ЗДРАВЕЙ СВЯТ"), QStringLiteral("МАМА"),
+                            QStringLiteral("\U0001F600 и\u0300 \U0001F1E7\U0001F1EC")};
+    const long before = residentKib();
+    double firstThousand = 0;
+    double lastThousand = 0;
+    double start = cpuMs();
+    for (int i = 0; i < messages; ++i) {
+        entry->setText(texts.at(i % texts.size()));
+        enter->click();
+        if (i % 10 == 9)
+            clear->click();
+        if (i % 100 == 99)
+            paint();
+        if (i == 999) {
+            firstThousand = cpuMs() - start;
+        } else if (i == messages - 1000) {
+            start = cpuMs();
+        }
+    }
+    lastThousand = cpuMs() - start;
+    const long after = residentKib();
+    std::printf("| growth over %d messages | figure |\n|---|---|\n", messages);
+    std::printf("| resident memory after minus before | %ld KiB |\n", after - before);
+    std::printf("| CPU time per message, first 1,000 | %.4f ms |\n", firstThousand / 1000);
+    std::printf("| CPU time per message, last 1,000 | %.4f ms |\n", lastThousand / 1000);
+    std::printf("| ratio last to first | %.2f |\n", lastThousand / firstThousand);
+    return 0;
+}

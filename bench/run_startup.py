@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Start-up to the first painted frame, wall and CPU time and peak memory, of
+the program against two bare Qt windows, measured in interleaved rounds in one
+private X server. Prints a Markdown table."""
+
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+build = sys.argv[1]
+rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+
+CANDIDATES = [
+    ("Пимарок", ["24", "44", "0", "255", "0", f"{build}/pimarok"]),
+    ("bare window with one Cyrillic label (baseline)", ["300", "52", "0", "255", "0", f"{build}/bench/bare_window", "label"]),
+    ("bare empty window", ["4", "100", "192", "192", "255", f"{build}/bench/bare_window", "empty"]),
+]
+
+read_end, write_end = os.pipe()
+server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                          pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+os.close(write_end)
+with os.fdopen(read_end) as pipe:
+    display = ":" + pipe.readline().strip()
+env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=tempfile.mkdtemp())
+env.pop("QT_QPA_PLATFORM", None)
+
+results = {name: [] for name, _ in CANDIDATES}
+try:
+    # One run of each first, so every candidate starts with warm file caches.
+    for name, arguments in CANDIDATES:
+        subprocess.run([f"{build}/bench/startup_watcher", *arguments], env=env, capture_output=True, check=True)
+    for _ in range(rounds):
+        for name, arguments in CANDIDATES:
+            out = subprocess.run([f"{build}/bench/startup_watcher", *arguments], env=env,
+                                 capture_output=True, text=True, check=True).stdout.split()
+            results[name].append(tuple(float(value) for value in out))
+finally:
+    server.terminate()
+    server.wait()
+
+baseline = results[CANDIDATES[1][0]]
+
+
+def column(runs, index):
+    return [run[index] for run in runs]
+
+
+print(f"| {rounds} interleaved runs | wall ms median (min–max) | ratio | CPU ms median (min–max) | ratio "
+      "| peak memory KiB median (min–max) | ratio |")
+print("|---|---|---|---|---|---|---|")
+for name, _ in CANDIDATES:
+    cells = []
+    for index in range(3):
+        values = column(results[name], index)
+        base = statistics.median(column(baseline, index))
+        cells.append(f"{statistics.median(values):.1f} ({min(values):.1f}–{max(values):.1f})")
+        cells.append(f"{statistics.median(values) / base:.3f}")
+    print(f"| {name} | " + " | ".join(cells) + " |")
