@@ -5,8 +5,15 @@
 #include <QString>
 #include <QtGlobal>
 
-// Number of cells in the row; cell indices run 0..CellCount-1.
-inline constexpr qint16 CellCount = 25;
+// The row of cells, indices 0..24 from left to right.
+namespace CellRow {
+inline constexpr qint16 Size = 25;
+
+constexpr bool contains(qint16 cell)
+{
+    return cell >= 0 && cell < Size;
+}
+} // namespace CellRow
 
 // The six operations through which the row logic reaches the window's controls.
 // The window implements them over its real cells, list and entry box; tests

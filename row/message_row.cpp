@@ -23,7 +23,7 @@ RgbColour DrawMessageColour(RandomSource &source)
 
 void ClearAll(CellRowControls &controls, qint16 &nextStart)
 {
-    for (qint16 cell = 0; cell < CellCount; ++cell) {
+    for (qint16 cell = 0; cell < CellRow::Size; ++cell) {
         controls.setCellColour(cell, IdleColour);
         controls.setCellCaption(cell, QString());
     }
@@ -55,7 +55,7 @@ void PlaceMessage(CellRowControls &controls, RandomSource &source, qint16 &nextS
     const RgbColour colour = DrawMessageColour(source);
 
     const qint16 start = controls.selection();
-    if (start < 0 || start >= CellCount)
+    if (!CellRow::contains(start))
         return;
 
     QStringList message = userCharacters(controls.entryText());
@@ -67,9 +67,9 @@ void PlaceMessage(CellRowControls &controls, RandomSource &source, qint16 &nextS
     if (length < 1)
         return;
 
-    nextStart = qint16((nextStart + length) % CellCount);
+    nextStart = qint16((nextStart + length) % CellRow::Size);
 
-    const auto headLength = qint16(start + length > CellCount ? CellCount - start : length);
+    const auto headLength = qint16(start + length > CellRow::Size ? CellRow::Size - start : length);
     const QStringList head = message.first(headLength);
     const QStringList tail = message.sliced(headLength);
 

@@ -4,7 +4,7 @@
 #include "random_source.h"
 
 // The longest message the row takes, in characters.
-inline constexpr qint16 MaxMessageLength = CellCount;
+inline constexpr qint16 MaxMessageLength = CellRow::Size;
 
 // One colour component 50..150 from a value r in [0, 1): r x 100 in double,
 // rounded half to even, plus 50.

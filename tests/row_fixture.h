@@ -16,8 +16,8 @@
 class RowFixture final : public CellRowControls
 {
 public:
-    std::array<QString, CellCount> captions;
-    std::array<RgbColour, CellCount> colours;
+    std::array<QString, CellRow::Size> captions;
+    std::array<RgbColour, CellRow::Size> colours;
     qint16 selected = 0;
     QString entry;
     qint16 nextStart = 0;
@@ -45,7 +45,7 @@ public:
     {
         log << QStringLiteral("select %1").arg(index);
         // Like the real list: an index that names no entry leaves nothing selected.
-        selected = (index >= 0 && index < CellCount) ? index : qint16(-1);
+        selected = CellRow::contains(index) ? index : qint16(-1);
         log << QStringLiteral("selection event");
         nextStart = selected; // what the window's selection handler does
     }

@@ -89,7 +89,7 @@ void MessageRowTest::placement()
     PlaceMessage(fixture, source, fixture.nextStart);
 
     QCOMPARE(fixture.pattern(), row);
-    for (int cell = 0; cell < CellCount; ++cell) {
+    for (int cell = 0; cell < CellRow::Size; ++cell) {
         const RgbColour expected = row.at(cell) == QLatin1Char('.') ? IdleColour : c1;
         QCOMPARE(colourText(fixture.colours.at(std::size_t(cell))), colourText(expected));
     }
@@ -187,7 +187,7 @@ void MessageRowTest::clearAllOrder()
     ClearAll(fixture, fixture.nextStart);
 
     QStringList expected;
-    for (int cell = 0; cell < CellCount; ++cell)
+    for (int cell = 0; cell < CellRow::Size; ++cell)
         expected << QStringLiteral("colour %1 0,255,0").arg(cell) << QStringLiteral("caption %1 ''").arg(cell);
     expected << "entry ''" << "select 0" << "selection event" << "get selection";
     QCOMPARE(fixture.log, expected);
@@ -285,7 +285,7 @@ void MessageRowTest::characters()
     ScriptedSource source;
     PlaceMessage(fixture, source, fixture.nextStart);
 
-    for (qsizetype cell = 0; cell < CellCount; ++cell) {
+    for (qsizetype cell = 0; cell < CellRow::Size; ++cell) {
         const QString expected = cell < cells.size() ? cells.at(cell) : QString();
         QCOMPARE(fixture.captions.at(std::size_t(cell)), expected);
     }

@@ -59,11 +59,11 @@ void RowPropertiesTest::invariantsHoldOverRandomActions()
     MersenneSource source(7);
     RowFixture row;
     // Which message last wrote each cell (0 for none) and that message's colour.
-    std::array<int, CellCount> writer{};
+    std::array<int, CellRow::Size> writer{};
     QList<RgbColour> messageColours{IdleColour};
 
     std::uniform_int_distribution<int> actionOf(0, 9);
-    std::uniform_int_distribution<int> cellOf(0, CellCount - 1);
+    std::uniform_int_distribution<int> cellOf(0, CellRow::Size - 1);
 
     for (int step = 0; step < 20000; ++step) {
         const int action = actionOf(engine);
@@ -88,7 +88,7 @@ void RowPropertiesTest::invariantsHoldOverRandomActions()
                     QVERIFY2(!written.contains(cell), qPrintable(row.entry));
                     written.insert(cell);
                 }
-                const qsizetype tail = start + message.size() - CellCount;
+                const qsizetype tail = start + message.size() - CellRow::Size;
                 for (int cell : std::as_const(written))
                     QVERIFY(cell >= start || cell < tail);
                 if (!written.isEmpty()) {
@@ -97,7 +97,7 @@ void RowPropertiesTest::invariantsHoldOverRandomActions()
                     for (int cell : std::as_const(written))
                         writer.at(std::size_t(cell)) = messageId;
                 }
-                QCOMPARE(row.nextStart, qint16((start + message.size()) % CellCount));
+                QCOMPARE(row.nextStart, qint16((start + message.size()) % CellRow::Size));
             }
             row.entry.clear();
         } else {
@@ -106,7 +106,7 @@ void RowPropertiesTest::invariantsHoldOverRandomActions()
         }
 
         QCOMPARE(row.nextStart, row.selected);
-        for (std::size_t cell = 0; cell < std::size_t(CellCount); ++cell) {
+        for (std::size_t cell = 0; cell < std::size_t(CellRow::Size); ++cell) {
             const QString &caption = row.captions.at(cell);
             QVERIFY(caption != QLatin1String(" "));
             QVERIFY(userCharacterCount(caption) <= 1);

@@ -47,7 +47,7 @@ public:
     QString row() const
     {
         QString captions;
-        for (int i = 0; i < CellCount; ++i)
+        for (int i = 0; i < CellRow::Size; ++i)
             captions += cell(i)->text().isEmpty() ? QStringLiteral(".") : cell(i)->text();
         return captions;
     }

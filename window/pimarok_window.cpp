@@ -171,7 +171,7 @@ void Pimarok::Form_Load()
     first->setLineWidth(1);
     first->setVisible(true);
 
-    for (qint16 i = 1; i < CellCount; ++i) {
+    for (qint16 i = 1; i < CellRow::Size; ++i) {
         CellLabel *cell = first->createCopy(i);
         cell->stackUnder(first);
         Label2.at(std::size_t(i)) = cell;
@@ -184,7 +184,7 @@ void Pimarok::Form_Load()
     }
 
     List1->clear();
-    for (qint16 i = 0; i < CellCount; ++i) {
+    for (qint16 i = 0; i < CellRow::Size; ++i) {
         controls.setCellColour(i, IdleColour);
         List1->addItem(QString::number(i + 1));
     }

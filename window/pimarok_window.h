@@ -43,7 +43,7 @@ private:
 
     std::array<QPushButton *, 2> Command1{};
     std::array<QLabel *, 3> Label1{};
-    std::array<CellLabel *, CellCount> Label2{};
+    std::array<CellLabel *, CellRow::Size> Label2{};
     std::array<QPlainTextEdit *, 1> Text1{};
     CharacterLimitedLineEdit *Text2 = nullptr;
     QListWidget *List1 = nullptr;

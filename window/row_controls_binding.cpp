@@ -5,7 +5,7 @@
 
 #include <QListWidget>
 
-RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellCount> &cells,
+RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells,
                                        QListWidget *&list, CharacterLimitedLineEdit *&entry)
     : m_cells(cells), m_list(list), m_entry(entry)
 {

@@ -13,7 +13,7 @@ class QListWidget;
 class RowControlsBinding final : public CellRowControls
 {
 public:
-    RowControlsBinding(const std::array<CellLabel *, CellCount> &cells, QListWidget *&list,
+    RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells, QListWidget *&list,
                        CharacterLimitedLineEdit *&entry);
 
     void setCellCaption(qint16 cell, const QString &caption) override;
@@ -25,7 +25,7 @@ public:
 
 private:
     // References to the window's members, which are filled in as it builds itself.
-    const std::array<CellLabel *, CellCount> &m_cells;
+    const std::array<CellLabel *, CellRow::Size> &m_cells;
     QListWidget *&m_list;
     CharacterLimitedLineEdit *&m_entry;
 };

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     RowFixture row;
     ByteSource source;
-    std::array<int, CellCount> writer{};
+    std::array<int, CellRow::Size> writer{};
     QList<RgbColour> colours{IdleColour};
     Reader in{data, size};
 
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
         if (row.nextStart != row.selected)
             broken("nextStart differs from the selection");
-        for (std::size_t cell = 0; cell < std::size_t(CellCount); ++cell) {
+        for (std::size_t cell = 0; cell < std::size_t(CellRow::Size); ++cell) {
             const QString &caption = row.captions.at(cell);
             const RgbColour colour = row.colours.at(cell);
             if (caption == QLatin1String(" "))
