@@ -273,6 +273,12 @@ void MessageRowTest::characters_data()
     QTest::newRow("space skipped, tab written") << "а \tб" << QStringList{"а", "", "\t", "б"};
     QTest::newRow("no-break space written") << "а\u00A0б" << QStringList{"а", "\u00A0", "б"};
     QTest::newRow("ideographic space written") << "а\u3000б" << QStringList{"а", "\u3000", "б"};
+    QTest::newRow("unpaired surrogate becomes U+FFFD") << QString::fromUtf16(u"а\xD800б", 3)
+                                                       << QStringList{"а", "\uFFFD", "б"};
+    // Found by fuzzing: in this text Qt 6.4 joins U+FFFD and the Devanagari
+    // sign, but on their own it counts them as two.
+    QTest::newRow("every cell one character on its own") << QString::fromUtf16(u"\u0400\u411D\xDE00\u0900", 4)
+                                                         << QStringList{"\u0400", "\u411D", "\uFFFD", "\u0900"};
 }
 
 void MessageRowTest::characters()

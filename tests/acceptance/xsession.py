@@ -143,9 +143,21 @@ class Program:
         self.type(text)
         self.click(*ENTER_BUTTON)
 
-    def settle(self):
-        """Waits until the program has handled everything sent to it so far."""
-        time.sleep(0.15)
+    def settle(self, timeout=5.0):
+        """Waits until the program has handled what was sent to it and its
+        picture has stopped changing. X delivers the events in order, so only
+        the last action can still be under way. The entry box is left out of
+        the comparison: its caret blinks."""
+        time.sleep(0.1)
+        deadline = time.monotonic() + timeout
+        previous = None
+        while time.monotonic() < deadline:
+            shot = self.screenshot()
+            picture = shot.data[:3 * shot.width * 96 * self.scale] + shot.data[3 * shot.width * 124 * self.scale:]
+            if picture == previous:
+                return
+            previous = picture
+            time.sleep(0.05)
 
     # -- what a person sees -------------------------------------------------
 
