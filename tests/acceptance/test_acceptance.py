@@ -63,6 +63,8 @@ class StartUp(AcceptanceCase):
             "button Въведи": ((142, 148), (128, 255, 128)),
             "button Чисти": ((342, 148), (255, 0, 0)),
             "entry box": ((145, 109), (255, 255, 255)),
+            "list, beside its second entry": ((100, 130), (255, 255, 255)),
+            "statement box, inside its top left corner": ((19, 171), (255, 255, 255)),
         }
         for name, ((x, y), colour) in samples.items():
             with self.subTest(name):
