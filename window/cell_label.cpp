@@ -8,6 +8,9 @@ CellLabel::CellLabel(qint16 index, QWidget *parent)
     setObjectName(QStringLiteral("Label2_%1").arg(index));
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(true);
+    setAccessibleDescription(
+        QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка")
+            .arg(index + 1));
     describe();
 }
 
@@ -49,9 +52,6 @@ void CellLabel::describe()
     const int position = m_index + 1;
     setAccessibleName(text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
                                        : QStringLiteral("Поле %1: %2").arg(position).arg(text()));
-    setAccessibleDescription(
-        QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка")
-            .arg(position));
 }
 
 // A click is a press and a release of the left button over the cell.
