@@ -41,7 +41,7 @@ public:
     QPlainTextEdit *statement() const { return control<QPlainTextEdit>(QStringLiteral("Text1_0")); }
     qint16 nextStart() const { return window->nextStartValue(); }
 
-    QColor cellColour(int index) const { return cell(index)->palette().color(QPalette::Window); }
+    QColor cellColour(int index) const { return cell(index)->background(); }
 
     // Captions of all cells, '.' for an empty one.
     QString row() const

@@ -1,13 +1,17 @@
 #include "cell_label.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 CellLabel::CellLabel(qint16 index, QWidget *parent)
     : QLabel(parent), m_index(index)
 {
     setObjectName(QStringLiteral("Label2_%1").arg(index));
     setTextFormat(Qt::PlainText);
-    setAutoFillBackground(true);
+    // The cell paints its whole rectangle itself: cheaper than a palette of
+    // its own, which Qt resolves and propagates on every change of colour.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_background = palette().color(QPalette::Window);
     setAccessibleDescription(
         QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка")
             .arg(index + 1));
@@ -27,7 +31,7 @@ CellLabel *CellLabel::createCopy(qint16 index) const
     if (testAttribute(Qt::WA_SetFont))
         copy->setFont(font());
     copy->setPalette(palette());
-    copy->setAutoFillBackground(autoFillBackground());
+    copy->setBackground(m_background);
     copy->setEnabled(isEnabled());
     copy->setCaption(text());
     return copy;
@@ -41,9 +45,16 @@ void CellLabel::setCaption(const QString &caption)
 
 void CellLabel::setBackground(const QColor &colour)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colour);
-    setPalette(colours);
+    if (colour == m_background)
+        return;
+    m_background = colour;
+    update();
+}
+
+void CellLabel::paintEvent(QPaintEvent *event)
+{
+    QPainter(this).fillRect(rect(), m_background);
+    QLabel::paintEvent(event);
 }
 
 // A screen reader reads the name, so it carries the cell's position and letter.

@@ -19,11 +19,13 @@ public:
 
     void setCaption(const QString &caption);
     void setBackground(const QColor &colour);
+    QColor background() const { return m_background; }
 
 signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -31,5 +33,6 @@ private:
     void describe();
 
     qint16 m_index;
+    QColor m_background;
     bool m_pressed = false;
 };
