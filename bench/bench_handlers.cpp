@@ -98,9 +98,8 @@ int main(int argc, char *argv[])
     const QStringList texts{message, QStringLiteral("ЗДРАВЕЙ СВЯТ"), QStringLiteral("МАМА"),
                             QStringLiteral("\U0001F600 и\u0300 \U0001F1E7\U0001F1EC")};
     const long before = residentKib();
-    double firstThousand = 0;
-    double lastThousand = 0;
-    double start = cpuMs();
+    std::vector<double> blocks; // CPU ms of each block of 1,000 messages
+    double blockStart = cpuMs();
     for (int i = 0; i < messages; ++i) {
         entry->setText(texts.at(i % texts.size()));
         enter->click();
@@ -108,18 +107,23 @@ int main(int argc, char *argv[])
             clear->click();
         if (i % 100 == 99)
             paint();
-        if (i == 999) {
-            firstThousand = cpuMs() - start;
-        } else if (i == messages - 1000) {
-            start = cpuMs();
+        if (i % 1000 == 999) {
+            const double now = cpuMs();
+            blocks.push_back(now - blockStart);
+            blockStart = now;
         }
     }
-    lastThousand = cpuMs() - start;
     const long after = residentKib();
+    // Single blocks are at the mercy of the scheduler; the first and the last
+    // ten are compared by their medians.
+    const Figures first = summarise({blocks.begin(), blocks.begin() + 10});
+    const Figures last = summarise({blocks.end() - 10, blocks.end()});
     std::printf("| growth over %d messages | figure |\n|---|---|\n", messages);
     std::printf("| resident memory after minus before | %ld KiB |\n", after - before);
-    std::printf("| CPU time per message, first 1,000 | %.4f ms |\n", firstThousand / 1000);
-    std::printf("| CPU time per message, last 1,000 | %.4f ms |\n", lastThousand / 1000);
-    std::printf("| ratio last to first | %.2f |\n", lastThousand / firstThousand);
+    std::printf("| CPU ms per message, first 10,000 (median of blocks of 1,000, min–max) | %.4f (%.4f–%.4f) |\n",
+                first.median / 1000, first.low / 1000, first.high / 1000);
+    std::printf("| CPU ms per message, last 10,000 (median of blocks of 1,000, min–max) | %.4f (%.4f–%.4f) |\n",
+                last.median / 1000, last.low / 1000, last.high / 1000);
+    std::printf("| ratio last to first | %.2f |\n", last.median / first.median);
     return 0;
 }
