@@ -141,7 +141,7 @@ void Pimarok::createDesignedControls()
 
     connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
-    connect(List1, &QListWidget::currentRowChanged, this, &Pimarok::List1_Click);
+    // Every change of the selection, by the user or by the program, and only those.
     connect(List1, &QListWidget::itemSelectionChanged, this, &Pimarok::List1_Click);
     connectCell(Label2[0]);
 }

@@ -3,6 +3,7 @@
 #include "cell_label.h"
 #include "entry_box.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
 
 RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells,
@@ -23,18 +24,16 @@ void RowControlsBinding::setCellColour(qint16 cell, RgbColour colour)
 
 qint16 RowControlsBinding::selection() const
 {
-    // The current row counts only while it is selected: a Ctrl+click can
-    // deselect it, and then nothing is selected.
-    const int row = m_list->currentRow();
-    if (row < 0 || !m_list->item(row)->isSelected())
-        return -1;
-    return qint16(row);
+    // The selected row, not the current one: a Ctrl+click can deselect the
+    // current row, and then nothing is selected.
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? qint16(-1) : qint16(selected.first().row());
 }
 
 void RowControlsBinding::setSelection(qint16 index)
 {
-    // Qt emits currentRowChanged before setCurrentRow returns, which runs the
-    // window's selection handler.
+    // Qt emits itemSelectionChanged before setCurrentRow returns, which runs
+    // the window's selection handler.
     m_list->setCurrentRow(index);
 }
 
