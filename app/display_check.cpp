@@ -43,10 +43,7 @@ DisplayCheck::DisplayCheck()
     waiting = true;
 }
 
-DisplayCheck::~DisplayCheck()
-{
-    passed();
-}
+DisplayCheck::~DisplayCheck() { passed(); }
 
 void DisplayCheck::passed()
 {

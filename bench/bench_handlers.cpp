@@ -45,10 +45,7 @@ Figures summarise(std::vector<double> values)
 }
 
 // Lets Qt paint what the last action changed, as the event loop would.
-void paint()
-{
-    QCoreApplication::processEvents();
-}
+void paint() { QCoreApplication::processEvents(); }
 
 } // namespace
 
@@ -87,7 +84,8 @@ int main(int argc, char *argv[])
     const Figures enterFigures = summarise(place);
     const Figures clearFigures = summarise(wipe);
     std::printf("| handler | median CPU ms | min | max | ratio to repaint |\n|---|---|---|---|---|\n");
-    std::printf("| repaint of the unchanged window (baseline) | %.3f | %.3f | %.3f | 1.00 |\n", base.median, base.low, base.high);
+    std::printf("| repaint of the unchanged window (baseline) | %.3f | %.3f | %.3f | 1.00 |\n", base.median, base.low,
+                base.high);
     std::printf("| \"Въведи\" with 25 characters, with repaint | %.3f | %.3f | %.3f | %.2f |\n", enterFigures.median,
                 enterFigures.low, enterFigures.high, enterFigures.median / base.median);
     std::printf("| \"Чисти\", with repaint | %.3f | %.3f | %.3f | %.2f |\n\n", clearFigures.median, clearFigures.low,

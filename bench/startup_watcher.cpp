@@ -69,8 +69,8 @@ int main(int argc, char *argv[])
     }
     const int x = std::atoi(argv[1]);
     const int y = std::atoi(argv[2]);
-    const unsigned long wanted = (std::strtoul(argv[3], nullptr, 10) << 16)
-                                 | (std::strtoul(argv[4], nullptr, 10) << 8) | std::strtoul(argv[5], nullptr, 10);
+    const unsigned long wanted = (std::strtoul(argv[3], nullptr, 10) << 16) | (std::strtoul(argv[4], nullptr, 10) << 8)
+        | std::strtoul(argv[5], nullptr, 10);
 
     Display *display = XOpenDisplay(nullptr);
     if (!display) {

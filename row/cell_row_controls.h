@@ -9,10 +9,7 @@
 namespace CellRow {
 inline constexpr qint16 Size = 25;
 
-constexpr bool contains(qint16 cell)
-{
-    return cell >= 0 && cell < Size;
-}
+constexpr bool contains(qint16 cell) { return cell >= 0 && cell < Size; }
 } // namespace CellRow
 
 // The six operations through which the row logic reaches the window's controls.

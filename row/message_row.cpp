@@ -35,8 +35,7 @@ void ClearAll(CellRowControls &controls, qint16 &nextStart)
 namespace {
 
 // Writes `characters` into cells from `firstCell` on; a space leaves its cell as it was.
-void writeCharacters(CellRowControls &controls, const QStringList &characters,
-                     qint16 firstCell, RgbColour colour)
+void writeCharacters(CellRowControls &controls, const QStringList &characters, qint16 firstCell, RgbColour colour)
 {
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const QString &character = characters.at(i);

@@ -15,7 +15,4 @@ void ClockSeededRandomSource::seedFromClock()
     m_engine.seed(seed);
 }
 
-float ClockSeededRandomSource::next()
-{
-    return unitFloatFromBits(std::uint32_t(m_engine()));
-}
+float ClockSeededRandomSource::next() { return unitFloatFromBits(std::uint32_t(m_engine())); }

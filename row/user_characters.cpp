@@ -45,9 +45,8 @@ namespace {
 void appendSplitAlone(const QString &character, QStringList &characters)
 {
     QStringList pieces;
-    forEachCharacter(character, [&](qsizetype start, qsizetype length) {
-        pieces.append(character.mid(start, length));
-    });
+    forEachCharacter(character,
+                     [&](qsizetype start, qsizetype length) { pieces.append(character.mid(start, length)); });
     if (pieces.size() == 1) {
         characters.append(character);
         return;
@@ -71,7 +70,4 @@ QStringList userCharacters(const QString &text)
     return characters;
 }
 
-qsizetype userCharacterCount(const QString &text)
-{
-    return userCharacters(text).size();
-}
+qsizetype userCharacterCount(const QString &text) { return userCharacters(text).size(); }

@@ -77,7 +77,9 @@ public:
 class ScriptedSource final : public RandomSource
 {
 public:
-    explicit ScriptedSource(QList<float> values = {}) : m_values(std::move(values)) {}
+    explicit ScriptedSource(QList<float> values = {})
+        : m_values(std::move(values))
+    { }
 
     float next() override
     {

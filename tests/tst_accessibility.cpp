@@ -7,10 +7,7 @@
 
 namespace {
 
-QAccessibleInterface *accessible(QWidget *widget)
-{
-    return QAccessible::queryAccessibleInterface(widget);
-}
+QAccessibleInterface *accessible(QWidget *widget) { return QAccessible::queryAccessibleInterface(widget); }
 
 bool isBulgarian(const QString &text)
 {

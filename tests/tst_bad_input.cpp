@@ -47,21 +47,23 @@ void BadInputTest::pasted_data()
     const QString lineBreaks = QStringLiteral("ред\nдруг\r\nтрети\rчетвърти\u2028пети");
     QTest::newRow("10,000 characters") << QString(10000, QChar(u'ж')) << QStringList(25, "ж") << 0;
     QTest::newRow("line breaks") << lineBreaks
-                                 << QStringList{"р", "е", "д", "", "д", "р", "у", "г", "", "т", "р", "е", "т", "и", "",
-                                                "ч", "е", "т", "в", "ъ", "р", "т", "и", "", "п"}
+                                 << QStringList{"р", "е", "д", "",  "д", "р", "у", "г", "",  "т", "р", "е", "т",
+                                                "и", "",  "ч", "е", "т", "в", "ъ", "р", "т", "и", "",  "п"}
                                  << 0;
-    QTest::newRow("NUL and control characters") << QString::fromUtf16(u"а\0б\x07в\x7f\x9bг", 8)
-                                                << QStringList{"а", "б", "в", "г"} << 4;
+    QTest::newRow("NUL and control characters")
+        << QString::fromUtf16(u"а\0б\x07в\x7f\x9bг", 8) << QStringList{"а", "б", "в", "г"} << 4;
     QTest::newRow("Hebrew, right to left") << QStringLiteral("שלום") << QStringList{"ש", "ל", "ו", "ם"} << 4;
-    QTest::newRow("Arabic with a vowel mark") << QStringLiteral("سَلام")
-                                              << QStringList{"س\u064E", "ل", "ا", "م"} << 4;
+    QTest::newRow("Arabic with a vowel mark") << QStringLiteral("سَلام") << QStringList{"س\u064E", "ل", "ا", "م"} << 4;
     // A letter stands between the emoji and the flag: Qt 6.4 splits a flag
     // that directly follows an emoji.
-    QTest::newRow("joined emoji and flags") << QStringLiteral("\U0001F469\u200D\U0001F4BBи\U0001F1E7\U0001F1EC!")
-                                            << QStringList{"\U0001F469\u200D\U0001F4BB", "и", "\U0001F1E7\U0001F1EC", "!"}
-                                            << 4;
+    QTest::newRow("joined emoji and flags")
+        << QStringLiteral("\U0001F469\u200D\U0001F4BBи\U0001F1E7\U0001F1EC!")
+        << QStringList{"\U0001F469\u200D\U0001F4BB", "и", "\U0001F1E7\U0001F1EC", "!"} << 4;
     QTest::newRow("zero-width joiner alone") << QStringLiteral("а\u200Dб") << QStringList{"а\u200D", "б"} << 2;
-    QTest::newRow("unpaired surrogates") << QString::fromUtf16(u"\xDE00" "а\xD83D", 3) << QStringList{"а"} << 1;
+    QTest::newRow("unpaired surrogates") << QString::fromUtf16(u"\xDE00"
+                                                               "а\xD83D",
+                                                               3)
+                                         << QStringList{"а"} << 1;
     QTest::newRow("spaces only") << QStringLiteral("     ") << QStringList{} << 5;
 }
 

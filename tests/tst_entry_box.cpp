@@ -8,10 +8,7 @@ namespace {
 const QString smiley = QStringLiteral("\U0001F600");
 const QString accentedI = QStringLiteral("и\u0300");
 
-QString times(const QString &piece, int count)
-{
-    return piece.repeated(count);
-}
+QString times(const QString &piece, int count) { return piece.repeated(count); }
 
 } // namespace
 
@@ -53,24 +50,37 @@ void EntryBoxTest::limit_data()
 
     const QString letters25 = times("Ж", 25);
     QTest::newRow("typed 26th letter refused") << "" << 0 << false << times("Ж", 26) << letters25;
-    QTest::newRow("typed emoji as 25th") << times("Ж", 24) << 24 << false << (smiley + "Ж") << (times("Ж", 24) + smiley);
-    QTest::newRow("typed combining mark joins the last letter") << letters25 << 25 << false << "\u0301"
-                                                                << (times("Ж", 24) + "Ж\u0301");
+    QTest::newRow("typed emoji as 25th") << times("Ж", 24) << 24 << false << (smiley + "Ж")
+                                         << (times("Ж", 24) + smiley);
+    QTest::newRow("typed combining mark joins the last letter")
+        << letters25 << 25 << false << "\u0301" << (times("Ж", 24) + "Ж\u0301");
     QTest::newRow("paste cut to what fits") << "" << 0 << true << times("Я", 30) << times("Я", 25);
     QTest::newRow("paste into the middle") << "АБВ" << 1 << true << times("Я", 30) << ("А" + times("Я", 22) + "БВ");
     QTest::newRow("paste into a full box") << letters25 << 10 << true << "ДА" << letters25;
-    QTest::newRow("paste never splits an emoji") << times("а", 24) << 24 << true << (smiley + smiley)
-                                                 << (times("а", 24) + smiley);
-    QTest::newRow("paste keeps the accent with its letter") << times("а", 24) << 24 << true << (accentedI + "x")
-                                                            << (times("а", 24) + accentedI);
+    QTest::newRow("paste never splits an emoji")
+        << times("а", 24) << 24 << true << (smiley + smiley) << (times("а", 24) + smiley);
+    QTest::newRow("paste keeps the accent with its letter")
+        << times("а", 24) << 24 << true << (accentedI + "x") << (times("а", 24) + accentedI);
     QTest::newRow("25 emoji fit") << "" << 0 << true << times(smiley, 26) << times(smiley, 25);
-    QTest::newRow("line break becomes a space") << "" << 0 << true << "а\nб" << "а б";
-    QTest::newRow("CR LF becomes one space") << "" << 0 << true << "а\r\nб" << "а б";
-    QTest::newRow("tab becomes a space") << "" << 0 << true << "а\tб" << "а б";
-    QTest::newRow("NUL and escape dropped") << "" << 0 << true << QString::fromUtf16(u"а\0б\x1b" "в", 5) << "абв";
-    QTest::newRow("unpaired surrogate dropped") << "" << 0 << true << QString::fromUtf16(u"а\xD83D" "б", 3) << "аб";
+    QTest::newRow("line break becomes a space") << "" << 0 << true << "а\nб"
+                                                << "а б";
+    QTest::newRow("CR LF becomes one space") << "" << 0 << true << "а\r\nб"
+                                             << "а б";
+    QTest::newRow("tab becomes a space") << "" << 0 << true << "а\tб"
+                                         << "а б";
+    QTest::newRow("NUL and escape dropped") << "" << 0 << true
+                                            << QString::fromUtf16(u"а\0б\x1b"
+                                                                  "в",
+                                                                  5)
+                                            << "абв";
+    QTest::newRow("unpaired surrogate dropped") << "" << 0 << true
+                                                << QString::fromUtf16(u"а\xD83D"
+                                                                      "б",
+                                                                      3)
+                                                << "аб";
     QTest::newRow("10,000 characters") << "" << 0 << true << times("ю", 10000) << times("ю", 25);
-    QTest::newRow("flags stay whole") << times("а", 23) << 23 << true << QStringLiteral("\U0001F1E7\U0001F1EC\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7")
+    QTest::newRow("flags stay whole") << times("а", 23) << 23 << true
+                                      << QStringLiteral("\U0001F1E7\U0001F1EC\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7")
                                       << (times("а", 23) + QStringLiteral("\U0001F1E7\U0001F1EC\U0001F1E9\U0001F1EA"));
 }
 

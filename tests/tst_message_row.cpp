@@ -11,10 +11,7 @@ namespace {
 
 const QString alphabet25 = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ");
 
-QString colourText(RgbColour c)
-{
-    return QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue);
-}
+QString colourText(RgbColour c) { return QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue); }
 
 // Starts from the start-up state with `start` selected, as a cell click leaves it.
 void selectStart(RowFixture &row, qint16 start)
@@ -63,14 +60,17 @@ void MessageRowTest::placement_data()
     QTest::newRow("МАМА from cell 0") << qint16(0) << "МАМА" << rowWith(0, "МАМА") << qint16(4);
     QTest::newRow("ЛЯТО ends in cell 24") << qint16(21) << "ЛЯТО" << rowWith(21, "ЛЯТО") << qint16(0);
     QTest::newRow("ПРОЛЕТ wraps") << qint16(22) << "ПРОЛЕТ" << ("ЛЕТ" + empty.mid(3, 19) + "ПРО") << qint16(3);
-    QTest::newRow("25 characters from cell 10") << qint16(10) << alphabet25
-                                                << (alphabet25.mid(15) + alphabet25.left(15)) << qint16(10);
+    QTest::newRow("25 characters from cell 10")
+        << qint16(10) << alphabet25 << (alphabet25.mid(15) + alphabet25.left(15)) << qint16(10);
     QTest::newRow("25 characters from cell 0") << qint16(0) << alphabet25 << alphabet25 << qint16(0);
     QTest::newRow("three spaces") << qint16(5) << "   " << empty << qint16(8);
     QTest::newRow("А space Б") << qint16(3) << "А Б" << rowWith(3, "А.Б") << qint16(6);
-    QTest::newRow("s + n = 26 puts the last letter in cell 0") << qint16(24) << "АБ" << ("Б" + empty.mid(1, 23) + "А") << qint16(1);
-    QTest::newRow("leading and trailing spaces shift and count") << qint16(2) << " ДА " << rowWith(2, ".ДА") << qint16(6);
-    QTest::newRow("road of one click") << qint16(20) << "ЗДРАВЕЙ СВЯТ" << ("ЕЙ.СВЯТ" + empty.mid(7, 13) + "ЗДРАВ") << qint16(7);
+    QTest::newRow("s + n = 26 puts the last letter in cell 0")
+        << qint16(24) << "АБ" << ("Б" + empty.mid(1, 23) + "А") << qint16(1);
+    QTest::newRow("leading and trailing spaces shift and count")
+        << qint16(2) << " ДА " << rowWith(2, ".ДА") << qint16(6);
+    QTest::newRow("road of one click") << qint16(20) << "ЗДРАВЕЙ СВЯТ" << ("ЕЙ.СВЯТ" + empty.mid(7, 13) + "ЗДРАВ")
+                                       << qint16(7);
 }
 
 void MessageRowTest::placement()
@@ -168,12 +168,19 @@ void MessageRowTest::placeMessageOrder()
     PlaceMessage(fixture, source, fixture.nextStart);
 
     const QStringList expected{
-        "draw", "draw", "draw",
-        "get selection", "get entry",
-        "caption 23 'А'", "colour 23 50,100,150",
-        "caption 0 'Б'", "colour 0 50,100,150",
-        "caption 1 'В'", "colour 1 50,100,150",
-        "select 2", "selection event",
+        "draw",
+        "draw",
+        "draw",
+        "get selection",
+        "get entry",
+        "caption 23 'А'",
+        "colour 23 50,100,150",
+        "caption 0 'Б'",
+        "colour 0 50,100,150",
+        "caption 1 'В'",
+        "colour 1 50,100,150",
+        "select 2",
+        "selection event",
     };
     QCOMPARE(fixture.log, expected);
 }
@@ -189,7 +196,10 @@ void MessageRowTest::clearAllOrder()
     QStringList expected;
     for (int cell = 0; cell < CellRow::Size; ++cell)
         expected << QStringLiteral("colour %1 0,255,0").arg(cell) << QStringLiteral("caption %1 ''").arg(cell);
-    expected << "entry ''" << "select 0" << "selection event" << "get selection";
+    expected << "entry ''"
+             << "select 0"
+             << "selection event"
+             << "get selection";
     QCOMPARE(fixture.log, expected);
 }
 
@@ -268,17 +278,17 @@ void MessageRowTest::characters_data()
     QTest::newRow("joined family is one character") << (family + "Б") << QStringList{family, "Б"};
     QTest::newRow("two flags") << (flagBg + flagDe) << QStringList{flagBg, flagDe};
     QTest::newRow("emoji with skin tone") << thumbsUp << QStringList{thumbsUp};
-    QTest::newRow("combining mark stays with its letter") << ("в" + accentedI + "к")
-                                                          << QStringList{"в", accentedI, "к"};
+    QTest::newRow("combining mark stays with its letter")
+        << ("в" + accentedI + "к") << QStringList{"в", accentedI, "к"};
     QTest::newRow("space skipped, tab written") << "а \tб" << QStringList{"а", "", "\t", "б"};
     QTest::newRow("no-break space written") << "а\u00A0б" << QStringList{"а", "\u00A0", "б"};
     QTest::newRow("ideographic space written") << "а\u3000б" << QStringList{"а", "\u3000", "б"};
-    QTest::newRow("unpaired surrogate becomes U+FFFD") << QString::fromUtf16(u"а\xD800б", 3)
-                                                       << QStringList{"а", "\uFFFD", "б"};
+    QTest::newRow("unpaired surrogate becomes U+FFFD")
+        << QString::fromUtf16(u"а\xD800б", 3) << QStringList{"а", "\uFFFD", "б"};
     // Found by fuzzing: in this text Qt 6.4 joins U+FFFD and the Devanagari
     // sign, but on their own it counts them as two.
-    QTest::newRow("every cell one character on its own") << QString::fromUtf16(u"\u0400\u411D\xDE00\u0900", 4)
-                                                         << QStringList{"\u0400", "\u411D", "\uFFFD", "\u0900"};
+    QTest::newRow("every cell one character on its own")
+        << QString::fromUtf16(u"\u0400\u411D\xDE00\u0900", 4) << QStringList{"\u0400", "\u411D", "\uFFFD", "\u0900"};
 }
 
 void MessageRowTest::characters()

@@ -14,8 +14,14 @@ namespace {
 
 // Pieces a message is made of: letters, spaces, emoji, flags, combining marks.
 const QStringList pieces{
-    "А", "Я", "ж", "Q", "7", "!", " ", " ", "\u00A0", "\t", "\U0001F600", "\U0001F1E7\U0001F1EC",
-    "и\u0300", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "\u0301",
+    "А",          "Я",
+    "ж",          "Q",
+    "7",          "!",
+    " ",          " ",
+    "\u00A0",     "\t",
+    "\U0001F600", "\U0001F1E7\U0001F1EC",
+    "и\u0300",    "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+    "\u0301",
 };
 
 QString randomMessage(std::mt19937 &engine)
@@ -36,7 +42,9 @@ QString randomMessage(std::mt19937 &engine)
 class MersenneSource final : public RandomSource
 {
 public:
-    explicit MersenneSource(std::uint32_t seed) : m_engine(seed) {}
+    explicit MersenneSource(std::uint32_t seed)
+        : m_engine(seed)
+    { }
     float next() override { return unitFloatFromBits(std::uint32_t(m_engine())); }
 
 private:

@@ -8,16 +8,10 @@
 
 namespace {
 
-QColor pixelAt(QWidget *widget, QPoint point)
-{
-    return widget->grab().toImage().pixelColor(point);
-}
+QColor pixelAt(QWidget *widget, QPoint point) { return widget->grab().toImage().pixelColor(point); }
 
 // Left edge of cell i in logical pixels: 240 + 295 x i twips, rounded to nearest.
-int cellLeft(int i)
-{
-    return int(std::lround((240 + 295 * i) / 15.0));
-}
+int cellLeft(int i) { return int(std::lround((240 + 295 * i) / 15.0)); }
 
 } // namespace
 
@@ -92,11 +86,13 @@ void WindowTest::designedControls_data()
 
     const QColor heading(255, 192, 128);
     QTest::newRow("Чисти") << "Command1_1" << QRect(336, 136, 105, 25) << QColor(255, 0, 0) << QPoint(6, 12) << "Чисти";
-    QTest::newRow("Въведи") << "Command1_0" << QRect(136, 136, 105, 25) << QColor(128, 255, 128) << QPoint(6, 12) << "Въведи";
+    QTest::newRow("Въведи") << "Command1_0" << QRect(136, 136, 105, 25) << QColor(128, 255, 128) << QPoint(6, 12)
+                            << "Въведи";
     QTest::newRow("entry box") << "Text2" << QRect(136, 96, 305, 27) << QColor() << QPoint() << "";
     QTest::newRow("list") << "List1" << QRect(64, 96, 57, 61) << QColor() << QPoint() << "";
     QTest::newRow("statement") << "Text1_0" << QRect(16, 168, 497, 169) << QColor() << QPoint() << "";
-    QTest::newRow("entry heading") << "Label1_2" << QRect(136, 72, 305, 25) << heading << QPoint(2, 22) << "Съдържание на бележката";
+    QTest::newRow("entry heading") << "Label1_2" << QRect(136, 72, 305, 25) << heading << QPoint(2, 22)
+                                   << "Съдържание на бележката";
     QTest::newRow("cell 0") << "Label2_0" << QRect(16, 32, 17, 25) << QColor(0, 255, 0) << QPoint(8, 12) << "";
     QTest::newRow("list heading") << "Label1_1" << QRect(64, 72, 57, 25) << heading << QPoint(2, 22) << "Начало";
     QTest::newRow("title") << "Label1_0" << QRect(88, 0, 305, 25) << heading << QPoint(2, 22) << "Пимарок";

@@ -21,7 +21,8 @@
 class WindowFixture
 {
 public:
-    WindowFixture() : window(std::make_unique<Pimarok>())
+    WindowFixture()
+        : window(std::make_unique<Pimarok>())
     {
         window->show();
         window->activateWindow();

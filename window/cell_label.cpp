@@ -4,7 +4,8 @@
 #include <QPainter>
 
 CellLabel::CellLabel(qint16 index, QWidget *parent)
-    : QLabel(parent), m_index(index)
+    : QLabel(parent)
+    , m_index(index)
 {
     setObjectName(QStringLiteral("Label2_%1").arg(index));
     setTextFormat(Qt::PlainText);
@@ -13,8 +14,7 @@ CellLabel::CellLabel(qint16 index, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_background = palette().color(QPalette::Window);
     setAccessibleDescription(
-        QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка")
-            .arg(index + 1));
+        QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка").arg(index + 1));
     describe();
 }
 

@@ -7,8 +7,14 @@ namespace {
 bool separatesWords(char16_t unit)
 {
     switch (unit) {
-    case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-    case u'\u0085': case u'\u2028': case u'\u2029':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\u0085':
+    case u'\u2028':
+    case u'\u2029':
         return true;
     default:
         return false;
@@ -53,10 +59,7 @@ QString CharacterLimitedLineEdit::cleaned(const QString &text)
     return result;
 }
 
-bool CharacterLimitedLineEdit::fits(const QString &text) const
-{
-    return userCharacterCount(text) <= m_maxCharacters;
-}
+bool CharacterLimitedLineEdit::fits(const QString &text) const { return userCharacterCount(text) <= m_maxCharacters; }
 
 void CharacterLimitedLineEdit::enforceLimit(const QString &text)
 {

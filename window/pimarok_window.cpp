@@ -18,24 +18,15 @@ namespace {
 
 using namespace WindowDesign;
 
-QColor toQColor(RgbColour c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
+QColor toQColor(RgbColour c) { return QColor(c.red, c.green, c.blue); }
 
 // Left and Width in twips, as the design reads and writes them.
 double leftTwips(const QWidget *w) { return w->x() * TwipsPerPixel; }
 double widthTwips(const QWidget *w) { return w->width() * TwipsPerPixel; }
 
-void setLeftTwips(QWidget *w, float left)
-{
-    w->move(twipsToPixels(left), w->y());
-}
+void setLeftTwips(QWidget *w, float left) { w->move(twipsToPixels(left), w->y()); }
 
-void setSizeTwips(QWidget *w, int width, int height)
-{
-    w->resize(twipsToPixels(width), twipsToPixels(height));
-}
+void setSizeTwips(QWidget *w, int width, int height) { w->resize(twipsToPixels(width), twipsToPixels(height)); }
 
 // A label that paints its whole rectangle and shows its caption centred from the top.
 QLabel *createHeading(QWidget *parent, const QString &name, const TwipsRect &place, const QString &text)
@@ -54,8 +45,8 @@ QLabel *createHeading(QWidget *parent, const QString &name, const TwipsRect &pla
 
 // A push button whose face is drawn in `face`. The border must be part of the
 // style sheet too, or Qt's style draws its own gradient over the colour.
-QPushButton *createButton(QWidget *parent, const QString &name, const TwipsRect &place,
-                          const QString &text, RgbColour face)
+QPushButton *createButton(QWidget *parent, const QString &name, const TwipsRect &place, const QString &text,
+                          RgbColour face)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -63,18 +54,19 @@ QPushButton *createButton(QWidget *parent, const QString &name, const TwipsRect 
     button->setAutoDefault(false);
     button->setDefault(false);
     const QString colour = toQColor(face).name();
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: %1; border: 2px outset %1; }"
-        "QPushButton:pressed { border-style: inset; }"
-        "QPushButton:focus { border-color: %1; outline: 1px dotted black; }").arg(colour));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
+                                         "QPushButton:pressed { border-style: inset; }"
+                                         "QPushButton:focus { border-color: %1; outline: 1px dotted black; }")
+                              .arg(colour));
     return button;
 }
 
 } // namespace
 
 Pimarok::Pimarok(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     createDesignedControls();
     Form_Load();
@@ -109,7 +101,8 @@ void Pimarok::createDesignedControls()
     Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1[0]->setPlainText(StatementText);
     Text1[0]->setAccessibleName(QStringLiteral("Условие на задачата"));
-    Text1[0]->setAccessibleDescription(QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя"));
+    Text1[0]->setAccessibleDescription(
+        QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя"));
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -208,7 +201,4 @@ void Pimarok::Label2_Click(qint16 Index)
         controls.setSelection(Index);
 }
 
-void Pimarok::List1_Click()
-{
-    nextStart = controls.selection();
-}
+void Pimarok::List1_Click() { nextStart = controls.selection(); }

@@ -6,11 +6,12 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 
-RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells,
-                                       QListWidget *&list, CharacterLimitedLineEdit *&entry)
-    : m_cells(cells), m_list(list), m_entry(entry)
-{
-}
+RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells, QListWidget *&list,
+                                       CharacterLimitedLineEdit *&entry)
+    : m_cells(cells)
+    , m_list(list)
+    , m_entry(entry)
+{ }
 
 void RowControlsBinding::setCellCaption(qint16 cell, const QString &caption)
 {
@@ -37,12 +38,6 @@ void RowControlsBinding::setSelection(qint16 index)
     m_list->setCurrentRow(index);
 }
 
-QString RowControlsBinding::entryText() const
-{
-    return m_entry->text();
-}
+QString RowControlsBinding::entryText() const { return m_entry->text(); }
 
-void RowControlsBinding::setEntryText(const QString &text)
-{
-    m_entry->setText(text);
-}
+void RowControlsBinding::setEntryText(const QString &text) { m_entry->setText(text); }

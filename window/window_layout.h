@@ -25,10 +25,7 @@ struct TwipsRect
 // designed size is a whole number of pixels.
 inline constexpr double TwipsPerPixel = 15.0;
 
-inline int twipsToPixels(double twips)
-{
-    return int(std::lround(twips / TwipsPerPixel));
-}
+inline int twipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
 
 inline QRect pixelRect(const TwipsRect &r)
 {
@@ -44,15 +41,15 @@ inline constexpr RgbColour HeadingColour{255, 192, 128};
 inline constexpr RgbColour EnterButtonColour{128, 255, 128};
 inline constexpr RgbColour ClearButtonColour{255, 0, 0};
 
-inline constexpr TwipsRect ClearButton{5040, 2040, 1575, 375};   // Command1(1)
-inline constexpr TwipsRect EnterButton{2040, 2040, 1575, 375};   // Command1(0)
-inline constexpr TwipsRect EntryBox{2040, 1440, 4575, 405};      // Text2
-inline constexpr TwipsRect PositionList{960, 1440, 855, 915};    // List1
-inline constexpr TwipsRect StatementBox{240, 2520, 7455, 2535};  // Text1(0)
-inline constexpr TwipsRect EntryHeading{2040, 1080, 4575, 375};  // Label1(2)
-inline constexpr TwipsRect FirstCell{240, 480, 255, 375};        // Label2(0)
-inline constexpr TwipsRect ListHeading{960, 1080, 855, 375};     // Label1(1)
-inline constexpr TwipsRect Title{1320, 0, 4575, 375};            // Label1(0)
+inline constexpr TwipsRect ClearButton{5040, 2040, 1575, 375};  // Command1(1)
+inline constexpr TwipsRect EnterButton{2040, 2040, 1575, 375};  // Command1(0)
+inline constexpr TwipsRect EntryBox{2040, 1440, 4575, 405};     // Text2
+inline constexpr TwipsRect PositionList{960, 1440, 855, 915};   // List1
+inline constexpr TwipsRect StatementBox{240, 2520, 7455, 2535}; // Text1(0)
+inline constexpr TwipsRect EntryHeading{2040, 1080, 4575, 375}; // Label1(2)
+inline constexpr TwipsRect FirstCell{240, 480, 255, 375};       // Label2(0)
+inline constexpr TwipsRect ListHeading{960, 1080, 855, 375};    // Label1(1)
+inline constexpr TwipsRect Title{1320, 0, 4575, 375};           // Label1(0)
 
 // Cells are this far apart, edge to edge.
 inline constexpr int CellGap = 40;
@@ -70,19 +67,19 @@ inline const QString ListHeadingText = QStringLiteral("Начало");
 inline const QString EntryHeadingText = QStringLiteral("Съдържание на бележката");
 
 // The task statement: six lines, each ending in CR LF.
-inline const QString StatementText = QStringLiteral(
-    "В едно семейство използвали въртележка за да си оставят бележки. В горната си част "
-    "въртележката представлява колело, на което могат да се залепват разноцветни бележки.\r\n"
-    "Да се реализира проект, представящ междупредметни връзки ЗИВ (Български език и "
-    "литература) и Информатика.\r\n"
-    "Тема на проекта: Пимарок.\r\n"
-    "Потребителят избира начална позиция на текста от листово поле. Началната позиция е от "
-    "интервала [1..25]. Въвежда (в текстово поле) съдържание на бележката - набор от букви, "
-    "цифри, интервали и препинателни знаци. Общият брой въвеждани символи в бележката е под 20.\r\n"
-    "Проектът извежда като разноцветен текст въведеното съобщение в бележката. Всеки символ се "
-    "извежда в отделно поле. Извежданият символ интервал не променя цвета на съответното поле. "
-    "Ако съобщението е прекалено дълго, то оставащата му част му продължава да се извежда от "
-    "първото поле - реализация на въртележка.\r\n"
-    "Цветът на всяко ново съобщение е различен и покрива съдържанието от предходните съобщения.\r\n");
+inline const QString StatementText
+    = QStringLiteral("В едно семейство използвали въртележка за да си оставят бележки. В горната си част "
+                     "въртележката представлява колело, на което могат да се залепват разноцветни бележки.\r\n"
+                     "Да се реализира проект, представящ междупредметни връзки ЗИВ (Български език и "
+                     "литература) и Информатика.\r\n"
+                     "Тема на проекта: Пимарок.\r\n"
+                     "Потребителят избира начална позиция на текста от листово поле. Началната позиция е от "
+                     "интервала [1..25]. Въвежда (в текстово поле) съдържание на бележката - набор от букви, "
+                     "цифри, интервали и препинателни знаци. Общият брой въвеждани символи в бележката е под 20.\r\n"
+                     "Проектът извежда като разноцветен текст въведеното съобщение в бележката. Всеки символ се "
+                     "извежда в отделно поле. Извежданият символ интервал не променя цвета на съответното поле. "
+                     "Ако съобщението е прекалено дълго, то оставащата му част му продължава да се извежда от "
+                     "първото поле - реализация на въртележка.\r\n"
+                     "Цветът на всяко ново съобщение е различен и покрива съдържанието от предходните съобщения.\r\n");
 
 } // namespace WindowDesign

@@ -9,8 +9,8 @@
 #include "user_characters.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -26,9 +26,9 @@ private:
 // Pieces that make interesting characters when joined: combining marks,
 // joiners, emoji and flag halves, halves of surrogate pairs, control characters.
 const QStringList pieces{
-    " ", "А", "\u0301", "\u200D", "\U0001F600", "\U0001F1E7", "\U0001F1EC", "\t", "\u00A0",
-    "\r\n", QString(QChar(0xD83D)), QString(QChar(0xDE00)), "\u05D0", "\u0627", "\U0001F3FD",
-    "\uFE0F", QString(QChar(0)),
+    " ",          "А",      "\u0301",     "\u200D", "\U0001F600",           "\U0001F1E7",
+    "\U0001F1EC", "\t",     "\u00A0",     "\r\n",   QString(QChar(0xD83D)), QString(QChar(0xDE00)),
+    "\u05D0",     "\u0627", "\U0001F3FD", "\uFE0F", QString(QChar(0)),
 };
 
 [[noreturn]] void broken(const char *what)
