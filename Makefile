@@ -27,8 +27,11 @@ run: build
 # Every test on the normal build; then every one that tests the program's own
 # code again under AddressSanitizer and UndefinedBehaviorSanitizer; then a
 # minute of fuzzing of the row logic.
+# The test build compiles the benchmarks too, so that the static checks see
+# their code.
 test: deps-test
-	$(build-default)
+	cmake --preset default -DPIMAROK_BENCH=ON
+	cmake --build --preset default
 	ctest --preset default
 	$(MAKE) --no-print-directory test-sanitize PIMAROK_DEPS=checked
 	$(MAKE) --no-print-directory test-fuzz PIMAROK_DEPS=checked
