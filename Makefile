@@ -13,13 +13,10 @@ deps: deps-run
 deps-run deps-test deps-bench:
 	@if [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps $(@:deps-%=%); fi
 
-define build-default
-	cmake --preset default
-	cmake --build --preset default
-endef
-
+# The program alone; `make test` builds the tests and benchmarks as well.
 build: deps-run
-	$(build-default)
+	cmake --preset default
+	cmake --build --preset default --target pimarok
 
 run: build
 	./build/pimarok
@@ -56,7 +53,8 @@ bench: deps-bench
 
 # The Debian package, into build/package/.
 package: deps-test
-	$(build-default)
+	cmake --preset default
+	cmake --build --preset default
 	cd build && cpack -B package
 
 clean:
