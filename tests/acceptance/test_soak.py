@@ -77,9 +77,10 @@ class Cell:
     def written(self):
         """A message colour, and a glyph on it: every written character is
         visible, since the entry box turns tabs and line breaks into spaces
-        and a space writes nothing."""
+        and a space writes nothing. The glyph is black and the background's
+        components are at least 50, so its core stands 40 or more apart."""
         return (self.colour != GREEN and all(50 <= c <= 150 for c in self.colour)
-                and any(max(abs(a - b) for a, b in zip(p, self.colour)) > 60 for p in self.inside))
+                and any(max(abs(a - b) for a, b in zip(p, self.colour)) >= 40 for p in self.inside))
 
     def __eq__(self, other):
         return self.colour == other.colour and self.inside == other.inside
@@ -193,6 +194,7 @@ class Soak(unittest.TestCase):
                 peak_growth = max(peak_growth, growth)
                 self.assertLessEqual(growth, 1024, f"{context}: resident memory grew by {growth} KiB")
 
+        started = time.monotonic()
         for action in range(ACTIONS):
             kind = chooser.choices(["cell", "list click", "list key", "type", "paste", "enter", "clear"],
                                    weights=[30, 8, 10, 27, 2, 16, 7])[0]
@@ -229,6 +231,9 @@ class Soak(unittest.TestCase):
             elif (action + 1) % LOOK_EVERY == 0 or action + 1 == ACTIONS:
                 look(action)
 
+        elapsed = time.monotonic() - started
+        print(f"{ACTIONS} actions and {self.looks} looks in {elapsed:.1f} s, "
+              f"{1000 * elapsed / ACTIONS:.2f} ms an action")
         self.assertTrue(self.app.alive())
         grown = resident_kib(self.app.process.pid) - baseline
         print(f"resident memory after 100 actions {baseline} KiB, after {ACTIONS}: {grown:+d} KiB "
