@@ -61,29 +61,28 @@ class Cell:
     any single place near the bottom)."""
 
     def __init__(self, row, i):
-        left = cell_left(i)
-
-        def pixel(x, y):
-            offset = 4 * ((y - ROW_TOP) * WINDOW_WIDTH + x)
-            return row[offset + 2], row[offset + 1], row[offset]
-
-        self.inside = [pixel(x, y) for y in range(ROW_TOP + 1, ROW_TOP + ROW_HEIGHT - 1)
-                       for x in range(left + 1, left + 16)]
-        self.colour = collections.Counter(self.inside).most_common(1)[0][0]
+        left = 4 * (cell_left(i) + 1)
+        self.inside = b"".join(row[4 * WINDOW_WIDTH * y + left:4 * WINDOW_WIDTH * y + left + 4 * 15]
+                               for y in range(1, ROW_HEIGHT - 1))
+        pixels = [self.inside[at:at + 3] for at in range(0, len(self.inside), 4)]
+        blue, green, red = collections.Counter(pixels).most_common(1)[0][0]
+        self.colour = (red, green, blue)
+        self._pixels = pixels
 
     def empty(self):
-        return self.colour == GREEN and all(p == GREEN for p in self.inside)
+        return self.colour == GREEN and all(p == b"\x00\xff\x00" for p in self._pixels)
 
     def written(self):
         """A message colour, and a glyph on it: every written character is
         visible, since the entry box turns tabs and line breaks into spaces
         and a space writes nothing. The glyph is black and the background's
         components are at least 50, so its core stands 40 or more apart."""
+        background = self.colour[::-1]
         return (self.colour != GREEN and all(50 <= c <= 150 for c in self.colour)
-                and any(max(abs(a - b) for a, b in zip(p, self.colour)) >= 40 for p in self.inside))
+                and any(max(abs(a - b) for a, b in zip(p, background)) >= 40 for p in self._pixels))
 
     def __eq__(self, other):
-        return self.colour == other.colour and self.inside == other.inside
+        return self.inside == other.inside
 
 
 class Soak(unittest.TestCase):
@@ -110,36 +109,37 @@ class Soak(unittest.TestCase):
         return self.driver.picture(self.window, *STATEMENT)
 
     def row(self):
-        return [Cell(picture, i) for picture in [self.driver.picture(self.window, 0, ROW_TOP, WINDOW_WIDTH,
-                                                                     ROW_HEIGHT)] for i in range(25)]
+        picture = self.driver.picture(self.window, 0, ROW_TOP, WINDOW_WIDTH, ROW_HEIGHT)
+        return [Cell(picture, i) for i in range(25)]
+
+    def wheel(self, down):
+        self.driver.wheel(self.origin[0] + STATEMENT_POINT[0], self.origin[1] + STATEMENT_POINT[1], down)
+        self.driver.flush()
 
     def _learn_marker(self):
-        """The statement's two pictures, at the top and one notch down."""
-        def still():
-            # Learning happens once, before any action: here a pause may stand
-            # for a sync point.
-            first = self.statement()
-            time.sleep(0.2)
-            return first if first == self.statement() else None
+        """The statement's two pictures, at the top and one notch down. This
+        happens once, before any action, so here a picture that has stood
+        still for a while may serve as caught up."""
+        readings = [self.statement()]
 
-        top = None
-        while top is None:
-            top = still()
-        self.driver.wheel(self.origin[0] + STATEMENT_POINT[0], self.origin[1] + STATEMENT_POINT[1], True)
-        self.driver.flush()
+        def still():
+            time.sleep(0.2)
+            readings.append(self.statement())
+            return readings[-1] == readings[-2]
+
+        wait_for(still, WAIT, "the statement to stand still")
+        top = readings[-1]
+        self.wheel(down=True)
         wait_for(lambda: self.statement() != top, WAIT, "the statement to scroll")
-        down = None
-        while down is None:
-            down = still()
-        self.marker_pictures = {False: top, True: down}
+        readings.append(self.statement())
+        wait_for(still, WAIT, "the statement to stand still")
+        self.marker_pictures = {False: top, True: readings[-1]}
         self.marker_down = True
 
     def catch_up(self):
         """Waits until the program has handled and painted every action sent so far."""
         self.marker_down = not self.marker_down
-        self.driver.wheel(self.origin[0] + STATEMENT_POINT[0], self.origin[1] + STATEMENT_POINT[1],
-                          self.marker_down)
-        self.driver.flush()
+        self.wheel(self.marker_down)
         expected = self.marker_pictures[self.marker_down]
         wait_for(lambda: self.statement() == expected or not self.app.alive(), WAIT, "the program to catch up")
         self.assertTrue(self.app.alive(), "the program ended")
