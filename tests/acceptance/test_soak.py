@@ -225,7 +225,7 @@ class Soak(unittest.TestCase):
                 self.click(*CLEAR_BUTTON)
                 cleared = True
                 enters_after_clear = 0
-            if action == 99:
+            if action == min(99, ACTIONS - 1):
                 look(action)
                 baseline = resident_kib(self.app.process.pid)
             elif (action + 1) % LOOK_EVERY == 0 or action + 1 == ACTIONS:
