@@ -18,7 +18,11 @@ struct HeldMessage
 
 QtMessageHandler previousHandler = nullptr;
 bool waiting = false;
-QList<HeldMessage> heldMessages;
+QList<HeldMessage> &heldMessages()
+{
+    static QList<HeldMessage> messages;
+    return messages;
+}
 
 // Qt names every platform it failed to start in a warning of its own, e.g.
 // 'Could not load the Qt platform plugin "xcb" in "" even though it was found.'
@@ -43,7 +47,7 @@ QString environmentSetting(const char *name)
 [[noreturn]] void failWithoutDisplay()
 {
     QStringList tried;
-    for (const HeldMessage &message : std::as_const(heldMessages)) {
+    for (const HeldMessage &message : std::as_const(heldMessages())) {
         const QString platform = triedPlatform(message.text);
         if (!platform.isEmpty() && !tried.contains(platform))
             tried.append(platform);
@@ -66,7 +70,7 @@ void holdOrFail(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtFatalMsg)
         failWithoutDisplay();
-    heldMessages.append({type, text});
+    heldMessages().append({type, text});
 }
 
 } // namespace
@@ -86,11 +90,11 @@ void DisplayCheck::passed()
     waiting = false;
     qInstallMessageHandler(previousHandler);
     const QMessageLogContext context;
-    for (const HeldMessage &message : std::as_const(heldMessages)) {
+    for (const HeldMessage &message : std::as_const(heldMessages())) {
         if (previousHandler)
             previousHandler(message.type, context, message.text);
         else
             std::fprintf(stderr, "%s\n", qPrintable(message.text));
     }
-    heldMessages.clear();
+    heldMessages().clear();
 }
