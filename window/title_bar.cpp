@@ -16,13 +16,13 @@ constexpr int IconSize = 22;
 
 TitleBar::TitleBar(QWidget *window)
     : QWidget(window)
-    , icon(new QLabel(this))
-    , caption(new QLabel(window->windowTitle(), this))
-    , closeButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("TitleBar"));
     setFixedHeight(Height);
 
+    auto *icon = new QLabel(this);
+    auto *caption = new QLabel(window->windowTitle(), this);
+    auto *closeButton = new QToolButton(this);
     icon->setPixmap(window->windowIcon().pixmap(IconSize, IconSize));
     icon->setFixedSize(IconSize, IconSize);
     caption->setTextFormat(Qt::PlainText);

@@ -2,9 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
-class QToolButton;
-
 // The title bar the program draws for itself where no window manager draws
 // one that follows the window's design: the window's icon, its caption and a
 // close button, and nothing that maximises, minimises or resizes. Dragging
@@ -24,9 +21,4 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    QLabel *icon;
-    QLabel *caption;
-    QToolButton *closeButton;
 };
