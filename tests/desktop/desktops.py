@@ -235,6 +235,12 @@ class WaylandProgram:
         self.process = subprocess.Popen([executable], env=env, stdout=subprocess.DEVNULL,
                                         stderr=self.protocol)
 
+    def printed(self):
+        """What the program printed on its error stream, less the protocol log."""
+        self.protocol.seek(0)
+        lines = self.protocol.read().decode("utf-8", "replace").splitlines()
+        return "\n".join(line for line in lines if not re.match(r"\[\s*\d+\.\d+\]", line))
+
     def requests(self, name):
         """The arguments of every request `name` (e.g. xdg_toplevel.set_title) the program sent."""
         self.protocol.seek(0)

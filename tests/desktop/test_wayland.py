@@ -174,7 +174,7 @@ class WithInput(WestonCase):
 
     def test_close_button_ends_the_program(self):
         self.click(CLIENT_SIZE[0] - 4 - CLOSE_BUTTON_WIDTH // 2, -TITLE_BAR_HEIGHT // 2)
-        self.assertEqual(self.app.process.wait(timeout=10), 0)
+        self.assertEqual(self.app.process.wait(timeout=10), 0, self.app.printed())
 
 
 if __name__ == "__main__":
