@@ -271,6 +271,6 @@ def find_client_area(shot):
 
 
 def tools_missing():
-    return [tool for tool in ("Xvfb", "xdotool", "xprop", "xwininfo", "xwd", "convert", "wmctrl",
-                              "dbus-daemon", "weston", "weston-screenshooter", *[c[0] for c in WINDOW_MANAGERS.values()])
-            if shutil.which(tool) is None]
+    tools = ["Xvfb", "xdotool", "xprop", "xwininfo", "xwd", "convert", "wmctrl", "dbus-daemon", "weston",
+             "weston-screenshooter"] + [command[0] for command in WINDOW_MANAGERS.values()]
+    return [tool for tool in tools if shutil.which(tool) is None]

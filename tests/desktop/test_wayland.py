@@ -6,7 +6,6 @@ standing in from the X server that weston runs in."""
 
 import os
 import pathlib
-import subprocess
 import sys
 import time
 import unittest
