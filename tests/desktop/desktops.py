@@ -165,6 +165,7 @@ class Weston:
     server (its X11 backend), where xdotool stands in for mouse and keyboard."""
 
     def __init__(self, x_server=None, width=800, height=600):
+        self.size = (width, height)
         self.dir = tempfile.TemporaryDirectory(prefix="pimarok-weston-")
         runtime = pathlib.Path(self.dir.name, "runtime")
         runtime.mkdir(mode=0o700)

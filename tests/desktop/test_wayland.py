@@ -116,8 +116,6 @@ class WithInput(WestonCase):
         except BaseException:
             cls.x_server.close()
             raise
-        # The backend follows the pointer's motion; one move puts it in step.
-        run("xdotool", "mousemove", "0", "0", env=cls.x_server.env)
 
     @classmethod
     def tearDownClass(cls):
@@ -125,6 +123,17 @@ class WithInput(WestonCase):
             super().tearDownClass()
         finally:
             cls.x_server.close()
+
+    def setUp(self):
+        super().setUp()
+        # The backend moves weston's pointer by the X pointer's motion, and
+        # motion from before weston's window took input is lost. Moving to the
+        # far corner and back pins weston's pointer to an edge each way, so
+        # that it stands where the X pointer stands from then on.
+        right, bottom = self.weston.size[0] - 1, self.weston.size[1] - 1
+        for x, y in ((0, 0), (right, bottom), (0, 0)):
+            self.xdotool("mousemove", str(x), str(y))
+            time.sleep(0.05)
 
     def xdotool(self, *arguments):
         run("xdotool", *arguments, env=self.x_server.env)

@@ -52,8 +52,10 @@ class UnderWindowManager:
         self.addCleanup(self.errors.close)
         self.process = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=self.errors)
         self.addCleanup(end_process, self.process)
-        window_id = run("xdotool", "search", "--sync", "--onlyvisible", "--name", CAPTION,
-                        env=env).stdout.split()[0]
+        # This program's window alone: the last test's may still be going away.
+        window_id = wait_until(lambda: run("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                           str(self.process.pid), "--name", CAPTION, env=env,
+                                           check=False).stdout.split(), what="the window mapped")[0]
         self.window = X11Window(env, window_id)
         # Mapped, framed and painted.
         wait_until(lambda: self.window.screenshot().at(496, 54) == GREEN, what="the first picture")
