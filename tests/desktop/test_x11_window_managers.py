@@ -98,7 +98,7 @@ class UnderWindowManager:
         self.assertEqual(self.process.wait(timeout=10), 0)
 
     def test_launcher_matches_the_window_class(self):
-        instance, window_class = self.window.strings("WM_CLASS")
+        instance = self.window.strings("WM_CLASS")[0]
         _, entry = desktop_entry()
         self.assertEqual(entry["StartupWMClass"], instance)
         self.assertEqual(instance, "pimarok")
