@@ -1,7 +1,49 @@
 #include "cell_label.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The logical pixels that cover `device` at `ratio`: rounded out, and far
+// enough right and down that every device pixel of it, turned into the
+// logical point Qt rounds a pointer position to, lands inside.
+QRect logicalCover(const QRect &device, qreal ratio)
+{
+    constexpr qreal slack = 1e-9;
+    const int left = int(std::floor(device.left() / ratio + slack));
+    const int top = int(std::floor(device.top() / ratio + slack));
+    const int right
+        = std::max(int(std::ceil((device.right() + 1) / ratio - slack)), qRound(device.right() / ratio) + 1);
+    const int bottom
+        = std::max(int(std::ceil((device.bottom() + 1) / ratio - slack)), qRound(device.bottom() / ratio) + 1);
+    return {QPoint(left, top), QPoint(right - 1, bottom - 1)};
+}
+
+// The bounding box of every pixel that is not fully transparent.
+QRect inkBounds(const QImage &image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
 
 CellLabel::CellLabel(qint16 index, QWidget *parent)
     : QLabel(parent)
@@ -9,9 +51,6 @@ CellLabel::CellLabel(qint16 index, QWidget *parent)
 {
     setObjectName(QStringLiteral("Label2_%1").arg(index));
     setTextFormat(Qt::PlainText);
-    // The cell paints its whole rectangle itself: cheaper than a palette of
-    // its own, which Qt resolves and propagates on every change of colour.
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_background = palette().color(QPalette::Window);
     setAccessibleDescription(
         QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка").arg(index + 1));
@@ -22,7 +61,7 @@ CellLabel *CellLabel::createCopy(qint16 index) const
 {
     auto *copy = new CellLabel(index, parentWidget());
     copy->setVisible(false);
-    copy->setGeometry(geometry());
+    copy->setPlaceTwips(m_place);
     copy->setAlignment(alignment());
     copy->setFrameStyle(frameStyle());
     copy->setLineWidth(lineWidth());
@@ -37,9 +76,71 @@ CellLabel *CellLabel::createCopy(qint16 index) const
     return copy;
 }
 
+void CellLabel::setPlaceTwips(const TwipsRect &place)
+{
+    m_place = place;
+    m_ratio = devicePixelRatioF();
+    this->place();
+}
+
+void CellLabel::setLeftTwips(int left) { setPlaceTwips({left, m_place.top, m_place.width, m_place.height}); }
+
+void CellLabel::setSizeTwips(int width, int height) { setPlaceTwips({m_place.left, m_place.top, width, height}); }
+
+// The border is as many device pixels as the frame's logical width at this
+// scale, rounded, and never less than one.
+int CellLabel::borderDevicePixels() const
+{
+    if (frameShape() == QFrame::NoFrame)
+        return 0;
+    return std::max(1, int(std::lround(lineWidth() * m_ratio)));
+}
+
+QRect CellLabel::innerDeviceRect() const
+{
+    const int border = borderDevicePixels();
+    return m_deviceRect.adjusted(border, border, -border, -border);
+}
+
+void CellLabel::place()
+{
+    m_deviceRect = ::deviceRect(m_place, m_ratio);
+    const QRect cover = logicalCover(m_deviceRect, m_ratio);
+    // Where the cell's own pixels do not fill the widget, the window's
+    // background must show in the margin, so the window paints beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, QRectF(cover.topLeft() * m_ratio, cover.size() * m_ratio) == m_deviceRect);
+    setGeometry(cover);
+    fitCaption();
+    update();
+}
+
+// A move to a screen of another scale places the cell anew.
+bool CellLabel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+    case QEvent::Show:
+        if (devicePixelRatioF() != m_ratio) {
+            m_ratio = devicePixelRatioF();
+            place();
+        }
+        break;
+    case QEvent::FontChange:
+        fitCaption();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
+}
+
 void CellLabel::setCaption(const QString &caption)
 {
     setText(caption);
+    fitCaption();
     describe();
 }
 
@@ -51,10 +152,114 @@ void CellLabel::setBackground(const QColor &colour)
     update();
 }
 
-void CellLabel::paintEvent(QPaintEvent *event)
+// A device pixel rectangle of the window in this widget's logical
+// coordinates: painted through Qt's scaling, its edges fall exactly on it.
+QRectF CellLabel::toLocal(const QRect &device) const
 {
-    QPainter(this).fillRect(rect(), m_background);
-    QLabel::paintEvent(event);
+    const QPointF origin = QPointF(pos()) * m_ratio;
+    return {(device.left() - origin.x()) / m_ratio, (device.top() - origin.y()) / m_ratio, device.width() / m_ratio,
+            device.height() / m_ratio};
+}
+
+void CellLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect inner = innerDeviceRect();
+    painter.fillRect(toLocal(inner), m_background);
+    if (const int border = borderDevicePixels(); border > 0) {
+        const QColor ink = palette().color(QPalette::WindowText);
+        const QRect &outer = m_deviceRect;
+        painter.fillRect(toLocal({outer.left(), outer.top(), outer.width(), border}), ink);
+        painter.fillRect(toLocal({outer.left(), inner.bottom() + 1, outer.width(), border}), ink);
+        painter.fillRect(toLocal({outer.left(), inner.top(), border, inner.height()}), ink);
+        painter.fillRect(toLocal({inner.right() + 1, inner.top(), border, inner.height()}), ink);
+    }
+    drawCaption(painter, m_captionTransform);
+}
+
+// The caption as a label shows it: the widget's font, centred horizontally
+// from the top of the inside; `narrowing` squeezes it about the inside's centre.
+void CellLabel::drawCaption(QPainter &painter, const QTransform &narrowing) const
+{
+    if (text().isEmpty())
+        return;
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setTransform(narrowing, true);
+    painter.drawText(toLocal(innerDeviceRect()), int(alignment()), text());
+}
+
+// The caption's ink drawn with `narrowing`, in the window's device pixels:
+// drawn unclipped into an image far wider than the cell, with this widget's
+// transform moved by whole device pixels, so that every glyph falls on the
+// same fractions of a pixel as on the screen.
+QRect CellLabel::captionInk(const QTransform &narrowing) const
+{
+    const QRect inner = innerDeviceRect();
+    const int marginX = 2 * inner.width() + 8;
+    const int marginY = inner.height();
+    const QRect area = inner.adjusted(-marginX, -marginY, marginX, marginY);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(m_ratio);
+    {
+        QPainter painter(&image);
+        painter.setFont(font());
+        painter.translate((QPointF(pos()) * m_ratio - QPointF(area.topLeft())) / m_ratio);
+        drawCaption(painter, narrowing);
+    }
+    const QRect ink = inkBounds(image);
+    return ink.isNull() ? ink : ink.translated(area.topLeft());
+}
+
+// The font's own glyph boxes, cheap to ask for: a caption whose box keeps two
+// device pixels more than needed from the border needs no drawing to know
+// that it fits, whatever hinting and antialiasing add.
+bool CellLabel::captionFitsForSure(const QRect &room) const
+{
+    const QFontMetricsF metrics(font(), this);
+    const QRectF box = metrics.tightBoundingRect(text());
+    const QRectF inside = toLocal(innerDeviceRect());
+    const qreal start = inside.left() + (inside.width() - metrics.horizontalAdvance(text())) / 2;
+    const qreal origin = pos().x() * m_ratio;
+    constexpr qreal reserve = 2;
+    return (start + box.left()) * m_ratio + origin - reserve >= room.left()
+        && (start + box.right()) * m_ratio + origin + reserve <= room.right() + 1;
+}
+
+// A caption whose ink comes within a device pixel of the border is drawn
+// narrower, its ink centred in the inside, until it keeps clear.
+void CellLabel::fitCaption()
+{
+    m_captionTransform = QTransform();
+    if (text().isEmpty() || m_deviceRect.isEmpty())
+        return;
+    const QRect inner = innerDeviceRect();
+    const QRect room = inner.adjusted(1, 0, -1, 0);
+    if (captionFitsForSure(room))
+        return;
+    const QRect ink = captionInk(QTransform());
+    const auto keepsClear = [&room](const QRect &r) {
+        return r.left() >= room.left() && r.right() <= room.right();
+    };
+    if (ink.isNull() || keepsClear(ink))
+        return;
+
+    const qreal origin = pos().x() * m_ratio;
+    const qreal centre = ((inner.left() + inner.right() + 1) / 2.0 - origin) / m_ratio;
+    const qreal inkCentre = ((ink.left() + ink.right() + 1) / 2.0 - origin) / m_ratio;
+    // One pixel less than the room, for the antialiasing at the ink's edges.
+    qreal scale = std::min(1.0, (room.width() - 1.0) / ink.width());
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QTransform narrowing;
+        narrowing.translate(centre, 0);
+        narrowing.scale(scale, 1);
+        narrowing.translate(-inkCentre, 0);
+        m_captionTransform = narrowing;
+        const QRect narrowed = captionInk(narrowing);
+        if (keepsClear(narrowed))
+            return;
+        scale *= std::min(0.97, (room.width() - 1.0) / narrowed.width());
+    }
 }
 
 // A screen reader reads the name, so it carries the cell's position and letter.
@@ -65,9 +270,22 @@ void CellLabel::describe()
                                        : QStringLiteral("Поле %1: %2").arg(position).arg(text()));
 }
 
+// Whether a pointer position falls on one of the cell's own device pixels,
+// border included, rather than on the margin the widget rounds out to.
+bool CellLabel::hits(const QPointF &position) const
+{
+    const QPointF device = (position + QPointF(pos())) * m_ratio;
+    return m_deviceRect.contains(QPoint(int(std::floor(device.x() + 1e-6)), int(std::floor(device.y() + 1e-6))));
+}
+
 // A click is a press and a release of the left button over the cell.
 void CellLabel::mousePressEvent(QMouseEvent *event)
 {
+    if (!hits(event->position())) {
+        m_pressed = false;
+        event->ignore();
+        return;
+    }
     m_pressed = event->button() == Qt::LeftButton;
     QLabel::mousePressEvent(event);
 }
@@ -77,6 +295,6 @@ void CellLabel::mouseReleaseEvent(QMouseEvent *event)
     const bool wasPressed = m_pressed;
     m_pressed = false;
     QLabel::mouseReleaseEvent(event);
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (wasPressed && event->button() == Qt::LeftButton && hits(event->position()))
         emit clicked();
 }
