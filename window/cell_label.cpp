@@ -211,54 +211,74 @@ QRect CellLabel::captionInk(const QTransform &narrowing) const
     return ink.isNull() ? ink : ink.translated(area.topLeft());
 }
 
-// The font's own glyph boxes, cheap to ask for: a caption whose box keeps two
-// device pixels more than needed from the border needs no drawing to know
-// that it fits, whatever hinting and antialiasing add.
+// The font's own glyph box, cheap to ask for: a caption of one plain
+// character whose box keeps two device pixels more than needed from the
+// border needs no drawing to know that it fits, whatever hinting and
+// antialiasing add. Qt's box of several glyphs leaves out where a combining
+// mark is moved to, so those are always drawn to be measured.
 bool CellLabel::captionFitsForSure(const QRect &room) const
 {
+    if (text().size() != 1)
+        return false;
     const QFontMetricsF metrics(font(), this);
     const QRectF box = metrics.tightBoundingRect(text());
     const QRectF inside = toLocal(innerDeviceRect());
-    const qreal start = inside.left() + (inside.width() - metrics.horizontalAdvance(text())) / 2;
-    const qreal origin = pos().x() * m_ratio;
+    const QPointF start(inside.left() + (inside.width() - metrics.horizontalAdvance(text())) / 2,
+                        inside.top() + metrics.ascent());
+    const QRectF ink((box.translated(start).topLeft() + QPointF(pos())) * m_ratio, box.size() * m_ratio);
     constexpr qreal reserve = 2;
-    return (start + box.left()) * m_ratio + origin - reserve >= room.left()
-        && (start + box.right()) * m_ratio + origin + reserve <= room.right() + 1;
+    return ink.left() - reserve >= room.left() && ink.right() + reserve <= room.right() + 1
+        && ink.top() - reserve >= room.top() && ink.bottom() + reserve <= room.bottom() + 1;
 }
 
 // A caption whose ink comes within a device pixel of the border is drawn
-// narrower, its ink centred in the inside, until it keeps clear.
+// narrower, its ink centred in the inside, until it keeps clear; one that
+// reaches too high or too low is moved down or up, and squeezed only if it is
+// taller than the inside.
 void CellLabel::fitCaption()
 {
     m_captionTransform = QTransform();
     if (text().isEmpty() || m_deviceRect.isEmpty())
         return;
     const QRect inner = innerDeviceRect();
-    const QRect room = inner.adjusted(1, 0, -1, 0);
+    const QRect room = inner.adjusted(1, 1, -1, -1);
     if (captionFitsForSure(room))
         return;
     const QRect ink = captionInk(QTransform());
-    const auto keepsClear = [&room](const QRect &r) {
-        return r.left() >= room.left() && r.right() <= room.right();
-    };
-    if (ink.isNull() || keepsClear(ink))
+    if (ink.isNull() || room.contains(ink))
         return;
 
-    const qreal origin = pos().x() * m_ratio;
-    const qreal centre = ((inner.left() + inner.right() + 1) / 2.0 - origin) / m_ratio;
-    const qreal inkCentre = ((ink.left() + ink.right() + 1) / 2.0 - origin) / m_ratio;
+    // In this widget's logical pixels: the inside's and the ink's centres.
+    const QPointF origin = QPointF(pos()) * m_ratio;
+    const QPointF centre = (QRectF(inner).center() - origin) / m_ratio;
+    const QPointF inkCentre = (QRectF(ink).center() - origin) / m_ratio;
+    const bool narrow = ink.left() < room.left() || ink.right() > room.right();
+    const bool squeeze = ink.height() > room.height();
     // One pixel less than the room, for the antialiasing at the ink's edges.
-    qreal scale = std::min(1.0, (room.width() - 1.0) / ink.width());
+    qreal scaleX = narrow ? std::min(1.0, (room.width() - 1.0) / ink.width()) : 1.0;
+    qreal scaleY = squeeze ? (room.height() - 1.0) / ink.height() : 1.0;
+    qreal shiftY = 0;
+    if (!squeeze && ink.top() < room.top())
+        shiftY = room.top() - ink.top();
+    else if (!squeeze && ink.bottom() > room.bottom())
+        shiftY = room.bottom() - ink.bottom();
     for (int attempt = 0; attempt < 10; ++attempt) {
-        QTransform narrowing;
-        narrowing.translate(centre, 0);
-        narrowing.scale(scale, 1);
-        narrowing.translate(-inkCentre, 0);
-        m_captionTransform = narrowing;
-        const QRect narrowed = captionInk(narrowing);
-        if (keepsClear(narrowed))
+        QTransform fit;
+        fit.translate(narrow ? centre.x() : 0, squeeze ? centre.y() : shiftY / m_ratio);
+        fit.scale(scaleX, scaleY);
+        fit.translate(narrow ? -inkCentre.x() : 0, squeeze ? -inkCentre.y() : 0);
+        m_captionTransform = fit;
+        const QRect fitted = captionInk(fit);
+        if (room.contains(fitted))
             return;
-        scale *= std::min(0.97, (room.width() - 1.0) / narrowed.width());
+        if (fitted.left() < room.left() || fitted.right() > room.right())
+            scaleX *= std::min(0.97, (room.width() - 1.0) / fitted.width());
+        if (squeeze && (fitted.top() < room.top() || fitted.bottom() > room.bottom()))
+            scaleY *= std::min(0.97, (room.height() - 1.0) / fitted.height());
+        else if (fitted.top() < room.top())
+            shiftY += room.top() - fitted.top();
+        else if (fitted.bottom() > room.bottom())
+            shiftY += room.bottom() - fitted.bottom();
     }
 }
 
@@ -271,11 +291,20 @@ void CellLabel::describe()
 }
 
 // Whether a pointer position falls on one of the cell's own device pixels,
-// border included, rather than on the margin the widget rounds out to.
+// border included, rather than on the margin the widget rounds out to. Qt
+// hands the position over rounded to the nearest logical pixel, so it stands
+// for every device pixel that rounds to it; the gaps between cells are wider
+// than one logical pixel, so those pixels never lie on two cells.
 bool CellLabel::hits(const QPointF &position) const
 {
-    const QPointF device = (position + QPointF(pos())) * m_ratio;
-    return m_deviceRect.contains(QPoint(int(std::floor(device.x() + 1e-6)), int(std::floor(device.y() + 1e-6))));
+    const QPointF logical = position + QPointF(pos());
+    const auto covers = [this](qreal at, int first, int last) {
+        const int from = int(std::ceil((at - 0.5) * m_ratio - 1e-9));
+        const int to = int(std::ceil((at + 0.5) * m_ratio - 1e-9)) - 1;
+        return from <= last && to >= first;
+    };
+    return covers(logical.x(), m_deviceRect.left(), m_deviceRect.right())
+        && covers(logical.y(), m_deviceRect.top(), m_deviceRect.bottom());
 }
 
 // A click is a press and a release of the left button over the cell.
