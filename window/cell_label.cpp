@@ -185,7 +185,30 @@ void CellLabel::drawCaption(QPainter &painter, const QTransform &narrowing) cons
         return;
     painter.setPen(palette().color(foregroundRole()));
     painter.setTransform(narrowing, true);
-    painter.drawText(toLocal(innerDeviceRect()), int(alignment()), text());
+    painter.drawText(m_captionRect, int(alignment()), text());
+}
+
+// Where a label lays out its text: the inside less the margin, and less the
+// indent on the sides the text is aligned to. A framed label with no indent
+// of its own is indented by half the width of an "x".
+QRectF CellLabel::layoutRect() const
+{
+    QRectF rect = toLocal(innerDeviceRect()).adjusted(margin(), margin(), -margin(), -margin());
+    int inset = indent();
+    if (inset < 0 && frameWidth() > 0)
+        inset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (inset <= 0)
+        return rect;
+    const Qt::Alignment align = alignment();
+    if (align & Qt::AlignLeft)
+        rect.setLeft(rect.left() + inset);
+    if (align & Qt::AlignRight)
+        rect.setRight(rect.right() - inset);
+    if (align & Qt::AlignTop)
+        rect.setTop(rect.top() + inset);
+    if (align & Qt::AlignBottom)
+        rect.setBottom(rect.bottom() - inset);
+    return rect;
 }
 
 // The caption's ink drawn with `narrowing`, in the window's device pixels:
@@ -222,7 +245,7 @@ bool CellLabel::captionFitsForSure(const QRect &room) const
         return false;
     const QFontMetricsF metrics(font(), this);
     const QRectF box = metrics.tightBoundingRect(text());
-    const QRectF inside = toLocal(innerDeviceRect());
+    const QRectF &inside = m_captionRect;
     const QPointF start(inside.left() + (inside.width() - metrics.horizontalAdvance(text())) / 2,
                         inside.top() + metrics.ascent());
     const QRectF ink((box.translated(start).topLeft() + QPointF(pos())) * m_ratio, box.size() * m_ratio);
@@ -240,6 +263,7 @@ void CellLabel::fitCaption()
     m_captionTransform = QTransform();
     if (text().isEmpty() || m_deviceRect.isEmpty())
         return;
+    m_captionRect = layoutRect();
     const QRect inner = innerDeviceRect();
     const QRect room = inner.adjusted(1, 1, -1, -1);
     if (captionFitsForSure(room))

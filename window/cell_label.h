@@ -60,6 +60,7 @@ private:
     bool captionFitsForSure(const QRect &room) const;
     QRect captionInk(const QTransform &narrowing) const;
     void drawCaption(QPainter &painter, const QTransform &narrowing) const;
+    QRectF layoutRect() const;
     QRectF toLocal(const QRect &device) const;
     bool hits(const QPointF &position) const;
     void describe();
@@ -70,5 +71,6 @@ private:
     TwipsRect m_place{};
     qreal m_ratio = 1;
     QRect m_deviceRect;
+    QRectF m_captionRect;
     QTransform m_captionTransform;
 };
