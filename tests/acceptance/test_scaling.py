@@ -184,14 +184,47 @@ def ink_inside(shot, box, border):
                for x in range(left + border, right - border))
 
 
+class MovedSession:
+    """The window started on a monitor of scale 1 and moved onto one of 1.5,
+    with wide letters in its first cells."""
+
+    name = "moved from 1 to 1.5"
+    scale = 1.5
+    text = "ЩЮШЖМ😀Ю\u0301"
+
+    def __init__(self):
+        self.server = XServer(width=2560, height=1024)
+        try:
+            run("xrandr", "--setmonitor", "left", "1280/338x1024/270+0+0", "screen", env=self.server.env)
+            run("xrandr", "--setmonitor", "right", "1280/338x1024/270+1280+0", "none", env=self.server.env)
+            self.app = Program(self.server, PROGRAM, {"QT_SCREEN_SCALE_FACTORS": "left=1;right=1.5"}, 1)
+            try:
+                self.app.click(*ENTRY_BOX)
+                self.app.paste(self.text)
+                self.app.click(*ENTER_BUTTON)
+                self.app.xdotool("windowmove", self.app.window, "1400", "50")
+                self.app.scale = self.scale
+                # Cell 10, empty, is where the window's background was at scale 1.
+                self.app.wait_until(lambda: self.app.pixel(*cell_centre(10)) == GREEN)
+                self.app.settle()
+                self.shot = self.app.screenshot()
+                self.shot.save(SHOTS / "scaling-moved.png")
+            finally:
+                self.app.close()
+        finally:
+            self.server.close()
+
+
 class Scaling(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         missing = tools_missing()
         if missing:
             raise RuntimeError("missing test tools: " + ", ".join(missing))
-        with concurrent.futures.ThreadPoolExecutor(len(SCALES)) as pool:
+        with concurrent.futures.ThreadPoolExecutor(len(SCALES) + 1) as pool:
+            moved = pool.submit(MovedSession)
             cls.sessions = dict(zip(SCALES, pool.map(Session, SCALES)))
+            cls.moved = moved.result()
 
     def test_cells_on_their_designed_places(self):
         for name, session in self.sessions.items():
@@ -285,6 +318,21 @@ class Scaling(unittest.TestCase):
                             faults = box_faults(shot, box, border)
                             self.assertEqual(faults[:5], [], f"{character!r} in cell {i}: {len(faults)} pixels wrong")
                             self.assertGreater(ink_inside(shot, box, border), 1, "no glyph")
+
+    def test_moved_to_a_screen_of_another_scale(self):
+        """Qt does not resize the window on the way (a fixed size in Qt 6.4 on
+        X), so only the first cells are sure to be in the picture."""
+        moved = self.moved
+        cells = find_cells(moved.shot, moved.scale)[:10]
+        self.assertEqual(len(cells), 10, cells)
+        for i, box in enumerate(cells):
+            left, top, width, height = CELL_TWIPS[i]
+            designed = (device(left, moved.scale), device(left + width, moved.scale), device(top, moved.scale),
+                        device(top + height, moved.scale))
+            for found, wanted in zip(box, designed):
+                self.assertLessEqual(abs(found - wanted), 1, f"cell {i}: {box} against {designed}")
+            faults = box_faults(moved.shot, box, border_width(moved.scale))
+            self.assertEqual(faults[:5], [], f"cell {i}")
 
     def test_nothing_printed(self):
         for name, session in self.sessions.items():
