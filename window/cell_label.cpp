@@ -13,7 +13,7 @@ namespace {
 // The logical pixels that cover `device` at `ratio`: rounded out, and far
 // enough right and down that every device pixel of it, turned into the
 // logical point Qt rounds a pointer position to, lands inside.
-QRect logicalCover(const QRect &device, qreal ratio)
+QRect logicalCover(QRect device, qreal ratio)
 {
     constexpr qreal slack = 1e-9;
     const int left = int(std::floor(device.left() / ratio + slack));
@@ -76,7 +76,7 @@ CellLabel *CellLabel::createCopy(qint16 index) const
     return copy;
 }
 
-void CellLabel::setPlaceTwips(const TwipsRect &place)
+void CellLabel::setPlaceTwips(TwipsRect place)
 {
     m_place = place;
     m_ratio = devicePixelRatioF();
@@ -154,7 +154,7 @@ void CellLabel::setBackground(const QColor &colour)
 
 // A device pixel rectangle of the window in this widget's logical
 // coordinates: painted through Qt's scaling, its edges fall exactly on it.
-QRectF CellLabel::toLocal(const QRect &device) const
+QRectF CellLabel::toLocal(QRect device) const
 {
     const QPointF origin = QPointF(pos()) * m_ratio;
     return {(device.left() - origin.x()) / m_ratio, (device.top() - origin.y()) / m_ratio, device.width() / m_ratio,
@@ -239,7 +239,7 @@ QRect CellLabel::captionInk(const QTransform &narrowing) const
 // border needs no drawing to know that it fits, whatever hinting and
 // antialiasing add. Qt's box of several glyphs leaves out where a combining
 // mark is moved to, so those are always drawn to be measured.
-bool CellLabel::captionFitsForSure(const QRect &room) const
+bool CellLabel::captionFitsForSure(QRect room) const
 {
     if (text().size() != 1)
         return false;
@@ -319,7 +319,7 @@ void CellLabel::describe()
 // hands the position over rounded to the nearest logical pixel, so it stands
 // for every device pixel that rounds to it; the gaps between cells are wider
 // than one logical pixel, so those pixels never lie on two cells.
-bool CellLabel::hits(const QPointF &position) const
+bool CellLabel::hits(QPointF position) const
 {
     const QPointF logical = position + QPointF(pos());
     const auto covers = [this](qreal at, int first, int last) {

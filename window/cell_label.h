@@ -27,7 +27,7 @@ public:
     CellLabel *createCopy(qint16 index) const;
 
     // The designed place in twips, from the top left corner of the parent.
-    void setPlaceTwips(const TwipsRect &place);
+    void setPlaceTwips(TwipsRect place);
     void setLeftTwips(int left);
     void setSizeTwips(int width, int height);
     TwipsRect placeTwips() const { return m_place; }
@@ -57,12 +57,12 @@ protected:
 private:
     void place();
     void fitCaption();
-    bool captionFitsForSure(const QRect &room) const;
+    bool captionFitsForSure(QRect room) const;
     QRect captionInk(const QTransform &narrowing) const;
     void drawCaption(QPainter &painter, const QTransform &narrowing) const;
     QRectF layoutRect() const;
-    QRectF toLocal(const QRect &device) const;
-    bool hits(const QPointF &position) const;
+    QRectF toLocal(QRect device) const;
+    bool hits(QPointF position) const;
     void describe();
 
     qint16 m_index;

@@ -27,7 +27,7 @@ inline constexpr double TwipsPerPixel = 15.0;
 
 inline int twipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
 
-inline QRect pixelRect(const TwipsRect &r)
+inline QRect pixelRect(TwipsRect r)
 {
     return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height)};
 }
@@ -43,7 +43,7 @@ inline int twipsToDevicePixels(int twips, double ratio)
     return int(std::floor(twips * ratio / TwipsPerPixel + 0.5 + 1e-9));
 }
 
-inline QRect deviceRect(const TwipsRect &r, double ratio)
+inline QRect deviceRect(TwipsRect r, double ratio)
 {
     const int left = twipsToDevicePixels(r.left, ratio);
     const int top = twipsToDevicePixels(r.top, ratio);
