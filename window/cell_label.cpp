@@ -1,5 +1,6 @@
 #include "cell_label.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
@@ -110,6 +111,7 @@ void CellLabel::place()
     // background must show in the margin, so the window paints beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent, QRectF(cover.topLeft() * m_ratio, cover.size() * m_ratio) == m_deviceRect);
     setGeometry(cover);
+    m_fitCircumstances.clear();
     fitCaption();
     update();
 }
@@ -129,6 +131,9 @@ bool CellLabel::event(QEvent *event)
         }
         break;
     case QEvent::FontChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::StyleChange:
+        m_fitCircumstances.clear();
         fitCaption();
         break;
     default:
@@ -257,20 +262,49 @@ bool CellLabel::captionFitsForSure(QRect room) const
 // A caption whose ink comes within a device pixel of the border is drawn
 // narrower, its ink centred in the inside, until it keeps clear; one that
 // reaches too high or too low is moved down or up, and squeezed only if it is
-// taller than the inside.
+// taller than the inside. What a character needs is kept for the next cell
+// that shows it in the same circumstances: the same font, scale, inside and
+// fraction of a device pixel at which the widget lies. (The cells' alignment,
+// margin and indent are set before their first caption and never change.)
 void CellLabel::fitCaption()
 {
     m_captionTransform = QTransform();
     if (text().isEmpty() || m_deviceRect.isEmpty())
         return;
-    m_captionRect = layoutRect();
+    if (m_fitCircumstances.isEmpty())
+        describeCircumstances();
+    static QCache<QString, QTransform> fitted(4096);
+    const QString key = text() + m_fitCircumstances;
+    if (const QTransform *known = fitted.object(key)) {
+        m_captionTransform = *known;
+        return;
+    }
     const QRect inner = innerDeviceRect();
     const QRect room = inner.adjusted(1, 1, -1, -1);
-    if (captionFitsForSure(room))
-        return;
+    if (!captionFitsForSure(room))
+        m_captionTransform = measureFit(inner, room);
+    fitted.insert(key, new QTransform(m_captionTransform));
+}
+
+// Everything besides the caption that decides how it falls on the device
+// pixels, worked out once for each place, scale, font and frame.
+void CellLabel::describeCircumstances()
+{
+    m_captionRect = layoutRect();
+    const QPointF origin = QPointF(pos()) * m_ratio;
+    const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+    const QRect placed = innerDeviceRect().translated(-whole);
+    m_fitCircumstances = QChar(0x1f) + font().key()
+        + QString::asprintf("|%d|%.17g|%.17g|%.17g|%d|%d|%d|%d|%d|%d", int(alignment()), m_ratio,
+                            origin.x() - whole.x(), origin.y() - whole.y(), placed.x(), placed.y(), placed.width(),
+                            placed.height(), margin(), indent());
+}
+
+QTransform CellLabel::measureFit(QRect inner, QRect room) const
+{
     const QRect ink = captionInk(QTransform());
     if (ink.isNull() || room.contains(ink))
-        return;
+        return {};
 
     // In this widget's logical pixels: the inside's and the ink's centres.
     const QPointF origin = QPointF(pos()) * m_ratio;
@@ -286,24 +320,25 @@ void CellLabel::fitCaption()
         shiftY = room.top() - ink.top();
     else if (!squeeze && ink.bottom() > room.bottom())
         shiftY = room.bottom() - ink.bottom();
+    QTransform fit;
     for (int attempt = 0; attempt < 10; ++attempt) {
-        QTransform fit;
+        fit.reset();
         fit.translate(narrow ? centre.x() : 0, squeeze ? centre.y() : shiftY / m_ratio);
         fit.scale(scaleX, scaleY);
         fit.translate(narrow ? -inkCentre.x() : 0, squeeze ? -inkCentre.y() : 0);
-        m_captionTransform = fit;
-        const QRect fitted = captionInk(fit);
-        if (room.contains(fitted))
-            return;
-        if (fitted.left() < room.left() || fitted.right() > room.right())
-            scaleX *= std::min(0.97, (room.width() - 1.0) / fitted.width());
-        if (squeeze && (fitted.top() < room.top() || fitted.bottom() > room.bottom()))
-            scaleY *= std::min(0.97, (room.height() - 1.0) / fitted.height());
-        else if (fitted.top() < room.top())
-            shiftY += room.top() - fitted.top();
-        else if (fitted.bottom() > room.bottom())
-            shiftY += room.bottom() - fitted.bottom();
+        const QRect drawn = captionInk(fit);
+        if (room.contains(drawn))
+            return fit;
+        if (drawn.left() < room.left() || drawn.right() > room.right())
+            scaleX *= std::min(0.97, (room.width() - 1.0) / drawn.width());
+        if (squeeze && (drawn.top() < room.top() || drawn.bottom() > room.bottom()))
+            scaleY *= std::min(0.97, (room.height() - 1.0) / drawn.height());
+        else if (drawn.top() < room.top())
+            shiftY += room.top() - drawn.top();
+        else if (drawn.bottom() > room.bottom())
+            shiftY += room.bottom() - drawn.bottom();
     }
+    return fit;
 }
 
 // A screen reader reads the name, so it carries the cell's position and letter.

@@ -57,6 +57,8 @@ protected:
 private:
     void place();
     void fitCaption();
+    QTransform measureFit(QRect inner, QRect room) const;
+    void describeCircumstances();
     bool captionFitsForSure(QRect room) const;
     QRect captionInk(const QTransform &narrowing) const;
     void drawCaption(QPainter &painter, const QTransform &narrowing) const;
@@ -72,5 +74,6 @@ private:
     qreal m_ratio = 1;
     QRect m_deviceRect;
     QRectF m_captionRect;
+    QString m_fitCircumstances;
     QTransform m_captionTransform;
 };
