@@ -142,10 +142,13 @@ bool CellLabel::event(QEvent *event)
     return QLabel::event(event);
 }
 
+// A label repaints only its contents rectangle for new text; a narrowed or
+// moved caption may reach beyond it at a fractional scale, so all is repainted.
 void CellLabel::setCaption(const QString &caption)
 {
     setText(caption);
     fitCaption();
+    update();
     describe();
 }
 
