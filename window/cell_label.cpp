@@ -193,7 +193,8 @@ void CellLabel::drawCaption(QPainter &painter, const QTransform &narrowing) cons
         return;
     painter.setPen(palette().color(foregroundRole()));
     painter.setTransform(narrowing, true);
-    painter.drawText(m_captionRect, int(alignment()), text());
+    // Unclipped: Qt would cut a caption wider than the rectangle at its edges.
+    painter.drawText(m_captionRect, int(alignment()) | Qt::TextDontClip, text());
 }
 
 // Where a label lays out its text: the inside less the margin, and less the
@@ -315,9 +316,10 @@ QTransform CellLabel::measureFit(QRect inner, QRect room) const
     const QPointF inkCentre = (QRectF(ink).center() - origin) / m_ratio;
     const bool narrow = ink.left() < room.left() || ink.right() > room.right();
     const bool squeeze = ink.height() > room.height();
-    // One pixel less than the room, for the antialiasing at the ink's edges.
-    qreal scaleX = narrow ? std::min(1.0, (room.width() - 1.0) / ink.width()) : 1.0;
-    qreal scaleY = squeeze ? (room.height() - 1.0) / ink.height() : 1.0;
+    // From the scale that would just fit the ink as measured, down in small
+    // steps, as antialiasing may spread a narrowed glyph over a pixel more.
+    qreal scaleX = narrow ? std::min(1.0, qreal(room.width()) / ink.width()) : 1.0;
+    qreal scaleY = squeeze ? qreal(room.height()) / ink.height() : 1.0;
     qreal shiftY = 0;
     if (!squeeze && ink.top() < room.top())
         shiftY = room.top() - ink.top();
@@ -333,9 +335,9 @@ QTransform CellLabel::measureFit(QRect inner, QRect room) const
         if (room.contains(drawn))
             return fit;
         if (drawn.left() < room.left() || drawn.right() > room.right())
-            scaleX *= std::min(0.97, (room.width() - 1.0) / drawn.width());
+            scaleX *= std::min(0.97, qreal(room.width()) / drawn.width());
         if (squeeze && (drawn.top() < room.top() || drawn.bottom() > room.bottom()))
-            scaleY *= std::min(0.97, (room.height() - 1.0) / drawn.height());
+            scaleY *= std::min(0.97, qreal(room.height()) / drawn.height());
         else if (drawn.top() < room.top())
             shiftY += room.top() - drawn.top();
         else if (drawn.bottom() > room.bottom())
