@@ -320,11 +320,12 @@ class Scaling(unittest.TestCase):
                             self.assertGreater(ink_inside(shot, box, border), 1, "no glyph")
 
     def test_moved_to_a_screen_of_another_scale(self):
-        """Qt does not resize the window on the way (a fixed size in Qt 6.4 on
-        X), so only the first cells are sure to be in the picture."""
+        """The window keeps its logical size on the new screen: the whole row
+        is in the picture, in the new screen's device pixels."""
         moved = self.moved
-        cells = find_cells(moved.shot, moved.scale)[:10]
-        self.assertEqual(len(cells), 10, cells)
+        self.assertEqual((moved.shot.width, moved.shot.height), (786, 518))
+        cells = find_cells(moved.shot, moved.scale)
+        self.assertEqual(len(cells), 25, cells)
         for i, box in enumerate(cells):
             left, top, width, height = CELL_TWIPS[i]
             designed = (device(left, moved.scale), device(left + width, moved.scale), device(top, moved.scale),
