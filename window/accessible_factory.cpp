@@ -2,8 +2,10 @@
 
 #include "accessible_application.h"
 #include "accessible_cell.h"
+#include "accessible_list.h"
 #include "accessible_main_window.h"
 #include "accessible_statement.h"
+#include "always_selected_list.h"
 #include "cell_label.h"
 
 #include <QAccessible>
@@ -22,6 +24,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new AccessibleMainWindow(static_cast<QWidget *>(object));
     if (className == u"CellLabel")
         return new AccessibleCell(static_cast<CellLabel *>(object));
+    if (className == u"AlwaysSelectedList")
+        return new AccessibleList(static_cast<AlwaysSelectedList *>(object));
     if (className == u"QPlainTextEdit") {
         auto *box = static_cast<QPlainTextEdit *>(object);
         if (box->isReadOnly())

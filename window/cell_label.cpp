@@ -61,8 +61,11 @@ void CellLabel::paintEvent(QPaintEvent *event)
 void CellLabel::describe()
 {
     const int position = m_index + 1;
-    setAccessibleName(text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
-                                       : QStringLiteral("Поле %1: %2").arg(position).arg(text()));
+    const QString name = text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
+                                          : QStringLiteral("Поле %1: %2").arg(position).arg(text());
+    // Qt announces every call as a change of name, also with the same name.
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 // A click is a press and a release of the left button over the cell.

@@ -26,10 +26,23 @@ def find_launcher():
     raise RuntimeError("at-spi-bus-launcher not found; install at-spi2-core")
 
 
+def end_child(process, grace=2.0):
+    """Ends a process that this session started: SIGTERM, then SIGKILL."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def end_process(pid, grace=1.0):
     """Ends one process by its id: SIGTERM, then SIGKILL after a short grace.
-    Works for processes that are not our children too (the registry daemon is
-    started by D-Bus), so it polls /proc rather than waiting."""
+    For processes that are not our children (the registry daemon and the
+    accessibility bus are started by others), so it polls /proc rather than
+    waiting."""
     if pid is None:
         return
     try:
@@ -95,7 +108,7 @@ class DesktopSession:
     screen reader running would have them."""
 
     def __init__(self):
-        self._started = []  # (description, pid), ended in reverse order
+        self._started = []  # processes or ids of processes, ended in reverse order
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="pimarok-atspi-")
         try:
             self._start()
@@ -129,7 +142,7 @@ class DesktopSession:
                                                   None, "(s)")[0]
         self.a11y_bus = Bus(self.a11y_address)
         # The launcher's bus daemon outlives the launcher: end it by its own id.
-        self._started.append(("accessibility bus", self.a11y_bus.pid_of("org.freedesktop.DBus")))
+        self._started.append(self.a11y_bus.pid_of("org.freedesktop.DBus"))
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -155,7 +168,7 @@ class DesktopSession:
         return address
 
     def _remember(self, description, process):
-        self._started.append((description, process.pid))
+        self._started.append(process)
 
     @staticmethod
     def _wait(condition, what, timeout=20.0):
@@ -181,8 +194,11 @@ class DesktopSession:
         if getattr(self, "session_bus", None) is not None:
             self.session_bus.close()
         end_process(registry, grace=0.3)
-        for _, pid in reversed(self._started):
-            end_process(pid)
+        for started in reversed(self._started):
+            if isinstance(started, subprocess.Popen):
+                end_child(started)
+            else:
+                end_process(started)
         self._started = []
         self.runtime_dir.cleanup()
 
@@ -211,13 +227,7 @@ class Program:
     def close(self):
         """Ends the program and returns what it printed on its error stream."""
         try:
-            if self.process.poll() is None:
-                self.process.terminate()
-                try:
-                    self.process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    self.process.kill()
-                    self.process.wait()
+            end_child(self.process, grace=10)
             self.errors.seek(0)
             return self.errors.read().decode("utf-8", "replace")
         finally:
