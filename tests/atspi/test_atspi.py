@@ -66,8 +66,7 @@ class ScreenReaderCase(unittest.TestCase):
         self.app = self.wait_for(self.find_application, "the program on the accessibility bus")
         self.frame = self.app.get_child_at_index(0)
         # Until the window has its controls and the statement its focus.
-        self.wait_for(lambda: self.frame.get_child_count() == 33 and self.has_state(self.control("text", -1),
-                                                                                    "FOCUSED"),
+        self.wait_for(lambda: self.frame.get_child_count() == 33 and self.has_state(self.statement(), "FOCUSED"),
                       "the window's controls")
         self.settle()
         self.events.clear()
@@ -109,9 +108,14 @@ class ScreenReaderCase(unittest.TestCase):
     def children(self, accessible):
         return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
 
-    def control(self, role_name, index=0):
-        matching = [c for c in self.children(self.frame) if c.get_role_name() == role_name]
-        return matching[index]
+    def control(self, role_name, name):
+        return next(c for c in self.children(self.frame) if c.get_role_name() == role_name and c.get_name() == name)
+
+    def statement(self):
+        return self.control("text", "Условие на задачата")
+
+    def entry_box(self):
+        return self.control("text", "Съдържание на бележката")
 
     def named(self, name):
         return next(c for c in self.children(self.frame) if c.get_name() == name)
@@ -205,8 +209,8 @@ class TheTree(ScreenReaderCase):
         self.assertEqual(table.get_selected_rows(), [0])
 
     def test_states_of_the_boxes(self):
-        entry = self.control("text", 0)
-        statement = self.control("text", -1)
+        entry = self.entry_box()
+        statement = self.statement()
         self.assertTrue(self.has_state(entry, "EDITABLE"))
         self.assertFalse(self.has_state(entry, "READ_ONLY"))
         self.assertTrue(self.has_state(statement, "READ_ONLY"))
@@ -217,7 +221,7 @@ class TheTree(ScreenReaderCase):
 
 class TheStatement(ScreenReaderCase):
     def test_can_be_read_line_by_line(self):
-        statement = self.control("text", -1)
+        statement = self.statement()
         text = statement.get_text(0, -1)
         self.assertTrue(text.startswith("В едно семейство използвали въртележка"), text[:40])
         self.assertEqual(text.count("\n"), 6)
@@ -226,7 +230,7 @@ class TheStatement(ScreenReaderCase):
         self.assertTrue(text.startswith(line.content) and 0 < len(line.content) < text.index("\n"), line.content)
 
     def test_refuses_every_edit(self):
-        statement = self.control("text", -1)
+        statement = self.statement()
         before = statement.get_text(0, -1)
         self.assertNotIn("EditableText", statement.get_interfaces())
         edits = {
@@ -246,7 +250,7 @@ class TheStatement(ScreenReaderCase):
                 self.assertEqual(statement.get_text(0, -1), before)
 
     def test_text_can_be_selected(self):
-        statement = self.control("text", -1)
+        statement = self.statement()
         statement.add_selection(3, 8)
         self.assertEqual(statement.get_n_selections(), 1)
         selected = statement.get_selection(0)
@@ -260,7 +264,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.wait_for(lambda: self.selected_entries() == ["21"], "entry 21 selected")
         self.assert_focus_stays_on_statement()
 
-        entry = self.control("text", 0)
+        entry = self.entry_box()
         entry.set_text_contents("ЗДРАВЕЙ СВЯТ")
         self.do(self.named("Въведи"), "Press")
         expected = ["празно"] * CELLS
@@ -295,7 +299,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.assert_focus_stays_on_statement()
         self.assertEqual(self.name_changes(), [])
 
-        self.control("text", 0).set_text_contents("АБ")
+        self.entry_box().set_text_contents("АБ")
         self.do(self.named("Въведи"), "Press")
         self.wait_for(lambda: self.cell_names()[12:14] == ["Поле 13: А", "Поле 14: Б"], "the message from cell 13")
 
@@ -307,7 +311,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.assertEqual(self.selected_entries(), ["1"])
 
     def test_entry_box_takes_at_most_25_characters(self):
-        entry = self.control("text", 0)
+        entry = self.entry_box()
         entry.set_text_contents("А" * 30)
         self.wait_for(lambda: entry.clear_cache() or entry.get_character_count() == 25, "25 characters")
 
