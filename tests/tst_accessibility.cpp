@@ -158,6 +158,8 @@ void AccessibilityTest::listEntryIsFocusedOnlyWhileTheListHasTheKeyboard()
     QTest::keyClick(f.list(), Qt::Key_Down);
     QVERIFY(!first->state().focused);
     QVERIFY(list->child(1)->state().focused);
+    QCOMPARE(list->indexOfChild(list->child(3)), 3);
+    QCOMPARE(list->child(3)->parent(), list);
 }
 
 void AccessibilityTest::toggleSelectsAnEntryButNeverLeavesNone()

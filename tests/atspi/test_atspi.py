@@ -66,8 +66,8 @@ class ScreenReaderCase(unittest.TestCase):
         self.app = self.wait_for(self.find_application, "the program on the accessibility bus")
         self.frame = self.app.get_child_at_index(0)
         # Until the window has its controls and the statement its focus.
-        self.wait_for(lambda: self.frame.get_child_count() == 33 and self.has_state(self.statement(), "FOCUSED"),
-                      "the window's controls")
+        self.wait_for(lambda: self.frame.get_child_count() > 0 and self.has_state(self.statement(), "FOCUSED"),
+                      "the window's controls, with the statement focused")
         self.settle()
         self.events.clear()
 
@@ -323,7 +323,8 @@ class UsingTheProgram(ScreenReaderCase):
         Atspi.generate_keyboard_event(down, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
         self.wait_for(lambda: ("focus:", "2") in self.focus_events(), "focus on entry 2")
         self.settle()
-        # The list has the keyboard and its current entry is the focused one in it.
+        # The list has the keyboard, and in it its current entry: Qt's bridge
+        # marks both, the list as the widget and the entry as its focused child.
         self.assertEqual(self.focused_objects(), ["Начална позиция", "entry 2"])
         self.assertEqual(self.selected_entries(), ["2"])
 
