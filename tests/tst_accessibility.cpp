@@ -138,6 +138,14 @@ void AccessibilityTest::statementCanBeReadButNotEdited()
     QCOMPARE(start, 0);
     QVERIFY(end > 0 && end < text.indexOf(u'\n')); // the line as the box wraps it
     QCOMPARE(firstLine, text.left(end));
+    int nextStart = -1;
+    int nextEnd = -1;
+    const QString secondLine = reading->textAfterOffset(0, QAccessible::LineBoundary, &nextStart, &nextEnd);
+    QCOMPARE(nextStart, end);
+    QCOMPARE(secondLine, text.mid(nextStart, nextEnd - nextStart));
+    QCOMPARE(reading->textBeforeOffset(nextStart, QAccessible::LineBoundary, &start, &end), firstLine);
+    QCOMPARE(reading->textBeforeOffset(int(text.size()), QAccessible::CharBoundary, &start, &end),
+             QStringLiteral("\n"));
     reading->setSelection(0, 3, 8);
     QCOMPARE(f.statement()->textCursor().selectedText(), text.mid(3, 5));
     QCOMPARE(f.statement()->toPlainText(), text);

@@ -1,9 +1,13 @@
 #include "accessible_statement.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
 
 AccessibleStatement::AccessibleStatement(QPlainTextEdit *box)
     : QAccessibleWidget(box, QAccessible::EditableText)
@@ -105,24 +109,48 @@ QString AccessibleStatement::textAtOffset(int offset, QAccessible::TextBoundaryT
         *endOffset = length;
         return QString();
     }
-    // Qt's helper knows the box's layout, so lines are the lines on screen.
-    const auto [start, end] = QAccessible::qAccessibleTextBoundaryHelper(cursorAt(offset), boundaryType);
+    const auto [start, end] = boundaryType == QAccessible::LineBoundary
+        ? lineAt(offset)
+        : QAccessible::qAccessibleTextBoundaryHelper(cursorAt(offset), boundaryType);
     *startOffset = start;
     *endOffset = end;
     return text(start, end);
 }
 
+// The line on screen that holds `offset`, with the space at which it wraps or
+// the line break that ends it, so that the lines cover the whole text.
+std::pair<int, int> AccessibleStatement::lineAt(int offset) const
+{
+    const QTextBlock block = box()->document()->findBlock(offset);
+    // Asking for the block's place lays it out if the box has not yet.
+    box()->document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(offset - block.position()) : QTextLine();
+    if (!line.isValid())
+        return QAccessible::qAccessibleTextBoundaryHelper(cursorAt(offset), QAccessible::LineBoundary);
+    const int start = block.position() + line.textStart();
+    int end = start + line.textLength();
+    if (line.lineNumber() == layout->lineCount() - 1)
+        end = block.position() + block.length(); // with the line break after the block
+    return {start, std::min(end, characterCount())};
+}
+
 QString AccessibleStatement::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
                                               int *endOffset) const
 {
+    *startOffset = 0;
+    *endOffset = 0;
+    const int length = characterCount();
+    if (length == 0 || offset <= 0)
+        return QString();
+    // Before the end of the text lies the piece that holds its last character.
+    if (offset >= length)
+        return textAtOffset(length - 1, boundaryType, startOffset, endOffset);
     int start = 0;
     int end = 0;
-    textAtOffset(std::min(offset, characterCount() - 1), boundaryType, &start, &end);
-    if (start <= 0) {
-        *startOffset = 0;
-        *endOffset = 0;
+    textAtOffset(offset, boundaryType, &start, &end);
+    if (start <= 0)
         return QString();
-    }
     return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
 }
 

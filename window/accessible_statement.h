@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+#include <utility>
+
 class QPlainTextEdit;
 class QTextCursor;
 
@@ -46,4 +48,5 @@ private:
     QPlainTextEdit *box() const;
     QTextCursor cursorAt(int offset) const;
     int clamped(int offset) const;
+    std::pair<int, int> lineAt(int offset) const;
 };
