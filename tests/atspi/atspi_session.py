@@ -3,8 +3,8 @@ server, a D-Bus session bus, the accessibility bus with its registry, and the
 real program in it. Everything is started here and ended here, by process id.
 
 The client side (gi.repository.Atspi) reads the bus addresses from the
-environment, so `environment()` must be put into os.environ before Atspi is
-imported."""
+environment, so the session's `env` must be put into os.environ before Atspi
+is imported."""
 
 import os
 import pathlib
