@@ -220,6 +220,10 @@ class Program:
             self.close()
             raise
 
+    def ctrl_click(self, x, y):
+        """A Ctrl+click of the mouse at (x, y) on the screen, as a person does it."""
+        self._xdotool("mousemove", str(x), str(y), "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+
     def _xdotool(self, *arguments):
         return subprocess.run(["xdotool", *arguments], env=self.session.env, check=True, capture_output=True,
                               text=True, timeout=30).stdout

@@ -310,6 +310,14 @@ class UsingTheProgram(ScreenReaderCase):
         self.assertFalse(self.named("Начална позиция").remove_row_selection(0))
         self.assertEqual(self.selected_entries(), ["1"])
 
+    def test_ctrl_click_on_the_selected_entry_keeps_it(self):
+        first = self.entries()[0]
+        place = first.get_extents(Atspi.CoordType.SCREEN)
+        self.program.ctrl_click(place.x + place.width // 2, place.y + place.height // 2)
+        self.wait_for(lambda: self.has_state(self.named("Начална позиция"), "FOCUSED"), "the click in the list")
+        self.settle()
+        self.assertEqual(self.selected_entries(), ["1"])
+
     def test_entry_box_takes_at_most_25_characters(self):
         entry = self.entry_box()
         entry.set_text_contents("А" * 30)
