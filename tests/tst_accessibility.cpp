@@ -30,7 +30,6 @@ private slots:
     void controlsHaveBulgarianNamesAndDescriptions_data();
     void controlsHaveBulgarianNamesAndDescriptions();
     void cellTellsPositionAndLetter();
-    void applicationIsNamedByTheTitle();
     void windowIsAFrameWithItsControlsInReadingOrder();
     void pressingACellMakesItTheStart();
     void statementCanBeReadButNotEdited();
@@ -81,14 +80,6 @@ void AccessibilityTest::cellTellsPositionAndLetter()
 
     f.click(f.button(1));
     QCOMPARE(accessible(f.cell(6))->text(QAccessible::Name), QStringLiteral("Поле 7: празно"));
-}
-
-void AccessibilityTest::applicationIsNamedByTheTitle()
-{
-    WindowFixture f;
-    QCOMPARE(accessible(qApp)->role(), QAccessible::Application);
-    QCOMPARE(accessible(qApp)->text(QAccessible::Name), QStringLiteral("Пимарок"));
-    QVERIFY(f.window->windowTitle().endsWith(QStringLiteral("  ЗИВ - буква в определена позиция")));
 }
 
 void AccessibilityTest::windowIsAFrameWithItsControlsInReadingOrder()

@@ -1,6 +1,5 @@
 #include "accessible_factory.h"
 
-#include "accessible_application.h"
 #include "accessible_cell.h"
 #include "accessible_list.h"
 #include "accessible_main_window.h"
@@ -9,7 +8,6 @@
 #include "cell_label.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 
 namespace {
@@ -18,8 +16,6 @@ namespace {
 // class name in turn, until some factory gives an interface.
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
-    if (object == QCoreApplication::instance())
-        return new AccessibleApplication;
     if (className == u"Pimarok")
         return new AccessibleMainWindow(static_cast<QWidget *>(object));
     if (className == u"CellLabel")
