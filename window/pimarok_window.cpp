@@ -3,10 +3,12 @@
 #include "cell_label.h"
 #include "entry_box.h"
 #include "message_row.h"
+#include "pimarok_icon_pixels.h"
 #include "publisher.h"
 #include "window_layout.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -78,8 +80,10 @@ void Pimarok::createDesignedControls()
 {
     setObjectName(QStringLiteral("Pimarok"));
     setWindowTitle(QStringLiteral(PIMAROK_PUBLISHER_ADDRESS "  ") + CaptionTitle);
-    // Naming the format spares Qt probing every image plugin at start-up.
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/pimarok.png"), "PNG")));
+    // The icon's pixels are compiled in: reading even a named PNG makes Qt
+    // load its image format plugins at start-up.
+    setWindowIcon(QIcon(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(PimarokIcon::Pixels),
+                                                  PimarokIcon::Size, PimarokIcon::Size, QImage::Format_ARGB32))));
     setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
     QFont font(FontFamily, FontPointSize, QFont::Normal, false);
     setFont(font);
