@@ -1,5 +1,6 @@
 #include "pimarok_window.h"
 
+#include "application_font_scope.h"
 #include "cell_label.h"
 #include "entry_box.h"
 #include "message_row.h"
@@ -70,7 +71,10 @@ Pimarok::Pimarok(QWidget *parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
 {
-    createDesignedControls();
+    {
+        const ApplicationFontScope designFont(QFont(FontFamily, FontPointSize, QFont::Normal, false));
+        createDesignedControls();
+    }
     Form_Load();
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+
+// Makes `font` the application's font for as long as the scope lives, then
+// puts the previous one back. Qt's line and text edits lay out their empty
+// text in the application's font while they are being constructed, before
+// they take their parent's; building the window's controls inside this scope
+// spares loading a font the window never shows.
+class ApplicationFontScope
+{
+public:
+    explicit ApplicationFontScope(const QFont &font);
+    ~ApplicationFontScope();
+    Q_DISABLE_COPY_MOVE(ApplicationFontScope)
+
+private:
+    const QFont m_previous;
+};
