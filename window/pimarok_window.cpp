@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -108,6 +110,10 @@ void Pimarok::createDesignedControls()
     Text1[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1[0]->setPlainText(StatementText);
+    // Each paragraph keeps its shaped glyphs from layout to painting; without
+    // this Qt shapes every visible line a second time to paint it.
+    for (QTextBlock block = Text1[0]->document()->firstBlock(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     Text1[0]->setAccessibleName(QStringLiteral("Условие на задачата"));
     Text1[0]->setAccessibleDescription(
         QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя"));
