@@ -3,6 +3,7 @@
 #include "application_font_scope.h"
 #include "cell_label.h"
 #include "entry_box.h"
+#include "faced_button.h"
 #include "message_row.h"
 #include "pimarok_icon_pixels.h"
 #include "publisher.h"
@@ -48,21 +49,15 @@ QLabel *createHeading(QWidget *parent, const QString &name, const TwipsRect &pla
     return label;
 }
 
-// A push button whose face is drawn in `face`. The border must be part of the
-// style sheet too, or Qt's style draws its own gradient over the colour.
+// A push button whose face is drawn in `face`, with a raised edge.
 QPushButton *createButton(QWidget *parent, const QString &name, const TwipsRect &place, const QString &text,
                           RgbColour face)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new FacedButton(text, toQColor(face), parent);
     button->setObjectName(name);
     button->setGeometry(pixelRect(place));
     button->setAutoDefault(false);
     button->setDefault(false);
-    const QString colour = toQColor(face).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
-                                         "QPushButton:pressed { border-style: inset; }"
-                                         "QPushButton:focus { border-color: %1; outline: 1px dotted black; }")
-                              .arg(colour));
     return button;
 }
 
