@@ -18,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -104,7 +106,13 @@ void Pimarok::createDesignedControls()
     Text1[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1[0]->setPlainText(StatementText);
+    // The text goes into the document directly: the box's own setPlainText
+    // lays out the text at once to show the cursor, before the box has its
+    // final width, and all of that is laid out again for the first frame.
+    // Filling the document leaves the (unseen) cursor at the end; it goes back
+    // to the start as soon as events run, before any key or reader can use it.
+    Text1[0]->document()->setPlainText(StatementText);
+    QTimer::singleShot(0, Text1[0], [edit = Text1[0]] { edit->moveCursor(QTextCursor::Start); });
     // Each paragraph keeps its shaped glyphs from layout to painting; without
     // this Qt shapes every visible line a second time to paint it.
     for (QTextBlock block = Text1[0]->document()->firstBlock(); block.isValid(); block = block.next())
