@@ -2,7 +2,7 @@
 # first installs whatever Debian packages are missing: `run` what building and
 # running the program needs, `test` the test tools too.
 
-.PHONY: all deps deps-run deps-test deps-bench build run test test-sanitize test-fuzz bench package clean
+.PHONY: all deps deps-run deps-test deps-bench build run test test-default test-sanitize test-fuzz bench package clean
 
 all: build
 
@@ -13,25 +13,26 @@ deps: deps-run
 deps-run deps-test deps-bench:
 	@if [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps $(@:deps-%=%); fi
 
-define build-default
-	cmake --preset default
-	cmake --build --preset default
-endef
-
+# The program alone; `make test` builds the tests and benchmarks as well.
 build: deps-run
-	$(build-default)
+	cmake --preset default
+	cmake --build --preset default --target pimarok
 
 run: build
 	./build/pimarok
 
-# Every test on the normal build; then every one that tests the program's own
-# code again under AddressSanitizer and UndefinedBehaviorSanitizer; then a
-# minute of fuzzing of the row logic.
+# Every test on the normal build; beside it, every one that tests the
+# program's own code again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a minute of fuzzing of the row logic. The three run at the same time,
+# each one's output shown whole when it ends. The test build compiles the
+# benchmarks too, so that the static checks see their code.
 test: deps-test
-	$(build-default)
+	cmake --preset default -DPIMAROK_BENCH=ON
+	cmake --build --preset default
+	$(MAKE) --no-print-directory -j3 --output-sync=target test-default test-sanitize test-fuzz PIMAROK_DEPS=checked
+
+test-default: deps-test
 	ctest --preset default
-	$(MAKE) --no-print-directory test-sanitize PIMAROK_DEPS=checked
-	$(MAKE) --no-print-directory test-fuzz PIMAROK_DEPS=checked
 
 test-sanitize: deps-test
 	cmake --preset sanitize
@@ -55,7 +56,8 @@ bench: deps-bench
 
 # The Debian package, into build/package/.
 package: deps-test
-	$(build-default)
+	cmake --preset default
+	cmake --build --preset default
 	cd build && cpack -B package
 
 clean:

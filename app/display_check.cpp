@@ -17,12 +17,17 @@ struct HeldMessage
 
 QtMessageHandler previousHandler = nullptr;
 bool waiting = false;
-QList<HeldMessage> heldMessages;
+// The messages Qt gave while the display was being opened.
+QList<HeldMessage> &heldMessages()
+{
+    static QList<HeldMessage> messages;
+    return messages;
+}
 
 void holdOrFail(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type != QtFatalMsg) {
-        heldMessages.append({type, text});
+        heldMessages().append({type, text});
         return;
     }
     const QByteArray display = qgetenv("DISPLAY");
@@ -52,11 +57,11 @@ void DisplayCheck::passed()
     waiting = false;
     qInstallMessageHandler(previousHandler);
     const QMessageLogContext context;
-    for (const HeldMessage &message : std::as_const(heldMessages)) {
+    for (const HeldMessage &message : std::as_const(heldMessages())) {
         if (previousHandler)
             previousHandler(message.type, context, message.text);
         else
             std::fprintf(stderr, "%s\n", qPrintable(message.text));
     }
-    heldMessages.clear();
+    heldMessages().clear();
 }

@@ -15,6 +15,13 @@ namespace {
 
 class Background : public QWidget
 {
+    Q_OBJECT
+
+public:
+    explicit Background(QWidget *parent = nullptr)
+        : QWidget(parent)
+    { }
+
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(192, 192, 255)); }
 };
@@ -38,3 +45,5 @@ int main(int argc, char *argv[])
     window.show();
     return application.exec();
 }
+
+#include "bare_window.moc"

@@ -18,7 +18,9 @@ constexpr bool contains(qint16 cell) { return cell >= 0 && cell < Size; }
 class CellRowControls
 {
 public:
+    CellRowControls() = default;
     virtual ~CellRowControls() = default;
+    Q_DISABLE_COPY_MOVE(CellRowControls)
 
     virtual void setCellCaption(qint16 cell, const QString &caption) = 0;
     virtual void setCellColour(qint16 cell, RgbColour colour) = 0;

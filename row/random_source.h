@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <random>
 
@@ -7,7 +9,9 @@
 class RandomSource
 {
 public:
+    RandomSource() = default;
     virtual ~RandomSource() = default;
+    Q_DISABLE_COPY_MOVE(RandomSource)
     virtual float next() = 0;
 };
 

@@ -15,7 +15,7 @@ struct RgbColour
         return std::uint32_t(red) | (std::uint32_t(green) << 8) | (std::uint32_t(blue) << 16);
     }
 
-    friend constexpr bool operator==(const RgbColour &, const RgbColour &) = default;
+    friend constexpr bool operator==(RgbColour, RgbColour) = default;
 };
 
 // The colour of every empty cell.

@@ -21,6 +21,11 @@ class AccessibilityTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit AccessibilityTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
 private slots:
     void controlsHaveBulgarianNamesAndDescriptions_data();
     void controlsHaveBulgarianNamesAndDescriptions();

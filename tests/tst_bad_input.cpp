@@ -3,6 +3,8 @@
 
 #include "window_fixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Every cell is empty and green or holds one whole character in a message
@@ -32,6 +34,11 @@ class BadInputTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit BadInputTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
 private slots:
     void pasted_data();
     void pasted();
@@ -45,7 +52,7 @@ void BadInputTest::pasted_data()
     QTest::addColumn<int>("nextStart");
 
     const QString lineBreaks = QStringLiteral("ред\nдруг\r\nтрети\rчетвърти\u2028пети");
-    QTest::newRow("10,000 characters") << QString(10000, QChar(u'ж')) << QStringList(25, "ж") << 0;
+    QTest::newRow("10,000 characters") << QString(10000, QChar(u'ж')) << QStringList(25, u"ж"_s) << 0;
     QTest::newRow("line breaks") << lineBreaks
                                  << QStringList{"р", "е", "д", "",  "д", "р", "у", "г", "",  "т", "р", "е", "т",
                                                 "и", "",  "ч", "е", "т", "в", "ъ", "р", "т", "и", "",  "п"}

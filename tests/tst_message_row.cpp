@@ -7,9 +7,11 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString alphabet25 = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ");
+QString alphabet25() { return QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ"); }
 
 QString colourText(RgbColour c) { return QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue); }
 
@@ -25,6 +27,11 @@ void selectStart(RowFixture &row, qint16 start)
 class MessageRowTest : public QObject
 {
     Q_OBJECT
+
+public:
+    explicit MessageRowTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
 private slots:
     void placement_data();
@@ -57,18 +64,18 @@ void MessageRowTest::placement_data()
         return r;
     };
 
-    QTest::newRow("МАМА from cell 0") << qint16(0) << "МАМА" << rowWith(0, "МАМА") << qint16(4);
-    QTest::newRow("ЛЯТО ends in cell 24") << qint16(21) << "ЛЯТО" << rowWith(21, "ЛЯТО") << qint16(0);
+    QTest::newRow("МАМА from cell 0") << qint16(0) << "МАМА" << rowWith(0, u"МАМА"_s) << qint16(4);
+    QTest::newRow("ЛЯТО ends in cell 24") << qint16(21) << "ЛЯТО" << rowWith(21, u"ЛЯТО"_s) << qint16(0);
     QTest::newRow("ПРОЛЕТ wraps") << qint16(22) << "ПРОЛЕТ" << ("ЛЕТ" + empty.mid(3, 19) + "ПРО") << qint16(3);
     QTest::newRow("25 characters from cell 10")
-        << qint16(10) << alphabet25 << (alphabet25.mid(15) + alphabet25.left(15)) << qint16(10);
-    QTest::newRow("25 characters from cell 0") << qint16(0) << alphabet25 << alphabet25 << qint16(0);
+        << qint16(10) << alphabet25() << (alphabet25().mid(15) + alphabet25().left(15)) << qint16(10);
+    QTest::newRow("25 characters from cell 0") << qint16(0) << alphabet25() << alphabet25() << qint16(0);
     QTest::newRow("three spaces") << qint16(5) << "   " << empty << qint16(8);
-    QTest::newRow("А space Б") << qint16(3) << "А Б" << rowWith(3, "А.Б") << qint16(6);
+    QTest::newRow("А space Б") << qint16(3) << "А Б" << rowWith(3, u"А.Б"_s) << qint16(6);
     QTest::newRow("s + n = 26 puts the last letter in cell 0")
         << qint16(24) << "АБ" << ("Б" + empty.mid(1, 23) + "А") << qint16(1);
     QTest::newRow("leading and trailing spaces shift and count")
-        << qint16(2) << " ДА " << rowWith(2, ".ДА") << qint16(6);
+        << qint16(2) << " ДА " << rowWith(2, u".ДА"_s) << qint16(6);
     QTest::newRow("road of one click") << qint16(20) << "ЗДРАВЕЙ СВЯТ" << ("ЕЙ.СВЯТ" + empty.mid(7, 13) + "ЗДРАВ")
                                        << qint16(7);
 }
@@ -196,10 +203,7 @@ void MessageRowTest::clearAllOrder()
     QStringList expected;
     for (int cell = 0; cell < CellRow::Size; ++cell)
         expected << QStringLiteral("colour %1 0,255,0").arg(cell) << QStringLiteral("caption %1 ''").arg(cell);
-    expected << "entry ''"
-             << "select 0"
-             << "selection event"
-             << "get selection";
+    expected << u"entry ''"_s << u"select 0"_s << u"selection event"_s << u"get selection"_s;
     QCOMPARE(fixture.log, expected);
 }
 
@@ -312,12 +316,12 @@ void MessageRowTest::overlongTextUsesFirst25Characters()
 {
     RowFixture fixture;
     selectStart(fixture, 3);
-    fixture.entry = alphabet25 + QStringLiteral("ЩЪЬЮЯ");
+    fixture.entry = alphabet25() + QStringLiteral("ЩЪЬЮЯ");
     ScriptedSource source;
 
     PlaceMessage(fixture, source, fixture.nextStart);
 
-    QCOMPARE(fixture.pattern(), alphabet25.mid(22) + alphabet25.left(22));
+    QCOMPARE(fixture.pattern(), alphabet25().mid(22) + alphabet25().left(22));
     QCOMPARE(fixture.nextStart, qint16(3));
 }
 

@@ -10,6 +10,11 @@ class RandomSourceTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit RandomSourceTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
 private slots:
     void neverReachesOne_data();
     void neverReachesOne();

@@ -13,25 +13,29 @@
 namespace {
 
 // Pieces a message is made of: letters, spaces, emoji, flags, combining marks.
-const QStringList pieces{
-    "А",          "Я",
-    "ж",          "Q",
-    "7",          "!",
-    " ",          " ",
-    "\u00A0",     "\t",
-    "\U0001F600", "\U0001F1E7\U0001F1EC",
-    "и\u0300",    "\U0001F468\u200D\U0001F469\u200D\U0001F467",
-    "\u0301",
-};
+const QStringList &pieces()
+{
+    static const QStringList all{
+        "А",          "Я",
+        "ж",          "Q",
+        "7",          "!",
+        " ",          " ",
+        "\u00A0",     "\t",
+        "\U0001F600", "\U0001F1E7\U0001F1EC",
+        "и\u0300",    "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+        "\u0301",
+    };
+    return all;
+}
 
 QString randomMessage(std::mt19937 &engine)
 {
     std::uniform_int_distribution<int> lengthOf(0, 25);
-    std::uniform_int_distribution<qsizetype> pieceOf(0, pieces.size() - 1);
+    std::uniform_int_distribution<qsizetype> pieceOf(0, pieces().size() - 1);
     const int wanted = lengthOf(engine);
     QString text;
     for (int i = 0; i < wanted; ++i) {
-        const QString candidate = text + pieces.at(pieceOf(engine));
+        const QString candidate = text + pieces().at(pieceOf(engine));
         if (userCharacterCount(candidate) > 25)
             break;
         text = candidate;
@@ -56,6 +60,11 @@ private:
 class RowPropertiesTest : public QObject
 {
     Q_OBJECT
+
+public:
+    explicit RowPropertiesTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
 private slots:
     void invariantsHoldOverRandomActions();

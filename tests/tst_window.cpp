@@ -19,6 +19,11 @@ class WindowTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit WindowTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
 private slots:
     void startUpState();
     void designedControls_data();

@@ -37,7 +37,7 @@ void setLeftTwips(QWidget *w, float left) { w->move(twipsToPixels(left), w->y())
 void setSizeTwips(QWidget *w, int width, int height) { w->resize(twipsToPixels(width), twipsToPixels(height)); }
 
 // A label that paints its whole rectangle and shows its caption centred from the top.
-QLabel *createHeading(QWidget *parent, const QString &name, const TwipsRect &place, const QString &text)
+QLabel *createHeading(QWidget *parent, const QString &name, TwipsRect place, const QString &text)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -52,8 +52,7 @@ QLabel *createHeading(QWidget *parent, const QString &name, const TwipsRect &pla
 }
 
 // A push button whose face is drawn in `face`, with a raised edge.
-QPushButton *createButton(QWidget *parent, const QString &name, const TwipsRect &place, const QString &text,
-                          RgbColour face)
+QPushButton *createButton(QWidget *parent, const QString &name, TwipsRect place, const QString &text, RgbColour face)
 {
     auto *button = new FacedButton(text, toQColor(face), parent);
     button->setObjectName(name);
@@ -192,30 +191,31 @@ void Pimarok::Form_Load()
         cell->setVisible(true);
         cell->setEnabled(true);
     }
+    controls.emplace(Label2, List1, Text2);
 
     List1->clear();
     for (qint16 i = 0; i < CellRow::Size; ++i) {
-        controls.setCellColour(i, IdleColour);
+        controls->setCellColour(i, IdleColour);
         List1->addItem(QString::number(i + 1));
     }
-    controls.setSelection(0);
-    nextStart = controls.selection();
+    controls->setSelection(0);
+    nextStart = controls->selection();
 }
 
 void Pimarok::Command1_Click(qint16 Index)
 {
     if (Index == 0) {
-        PlaceMessage(controls, randomSource, nextStart);
-        controls.setEntryText(QString());
+        PlaceMessage(*controls, randomSource, nextStart);
+        controls->setEntryText(QString());
     } else if (Index == 1) {
-        ClearAll(controls, nextStart);
+        ClearAll(*controls, nextStart);
     }
 }
 
 void Pimarok::Label2_Click(qint16 Index)
 {
     if (Index >= 0 && Index < List1->count())
-        controls.setSelection(Index);
+        controls->setSelection(Index);
 }
 
-void Pimarok::List1_Click() { nextStart = controls.selection(); }
+void Pimarok::List1_Click() { nextStart = controls->selection(); }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class CellLabel;
 class CharacterLimitedLineEdit;
@@ -50,5 +51,6 @@ private:
 
     qint16 nextStart = 0;
     ClockSeededRandomSource randomSource;
-    RowControlsBinding controls{Label2, List1, Text2};
+    // Made by Form_Load as soon as the 25 cells exist.
+    std::optional<RowControlsBinding> controls;
 };

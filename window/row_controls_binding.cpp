@@ -6,8 +6,8 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 
-RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells, QListWidget *&list,
-                                       CharacterLimitedLineEdit *&entry)
+RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells, QListWidget *list,
+                                       CharacterLimitedLineEdit *entry)
     : m_cells(cells)
     , m_list(list)
     , m_entry(entry)

@@ -13,8 +13,9 @@ class QListWidget;
 class RowControlsBinding final : public CellRowControls
 {
 public:
-    RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells, QListWidget *&list,
-                       CharacterLimitedLineEdit *&entry);
+    // Binds controls that exist already: all 25 cells, the list and the entry box.
+    RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells, QListWidget *list,
+                       CharacterLimitedLineEdit *entry);
 
     void setCellCaption(qint16 cell, const QString &caption) override;
     void setCellColour(qint16 cell, RgbColour colour) override;
@@ -24,8 +25,7 @@ public:
     void setEntryText(const QString &text) override;
 
 private:
-    // References to the window's members, which are filled in as it builds itself.
-    const std::array<CellLabel *, CellRow::Size> &m_cells;
-    QListWidget *&m_list;
-    CharacterLimitedLineEdit *&m_entry;
+    const std::array<CellLabel *, CellRow::Size> m_cells;
+    QListWidget *const m_list;
+    CharacterLimitedLineEdit *const m_entry;
 };

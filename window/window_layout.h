@@ -27,7 +27,7 @@ inline constexpr double TwipsPerPixel = 15.0;
 
 inline int twipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
 
-inline QRect pixelRect(const TwipsRect &r)
+inline QRect pixelRect(TwipsRect r)
 {
     return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height)};
 }

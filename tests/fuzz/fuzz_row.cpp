@@ -25,11 +25,15 @@ private:
 
 // Pieces that make interesting characters when joined: combining marks,
 // joiners, emoji and flag halves, halves of surrogate pairs, control characters.
-const QStringList pieces{
-    " ",          "А",      "\u0301",     "\u200D", "\U0001F600",           "\U0001F1E7",
-    "\U0001F1EC", "\t",     "\u00A0",     "\r\n",   QString(QChar(0xD83D)), QString(QChar(0xDE00)),
-    "\u05D0",     "\u0627", "\U0001F3FD", "\uFE0F", QString(QChar(0)),
-};
+const QStringList &pieces()
+{
+    static const QStringList all{
+        " ",          "А",      "\u0301",     "\u200D", "\U0001F600",           "\U0001F1E7",
+        "\U0001F1EC", "\t",     "\u00A0",     "\r\n",   QString(QChar(0xD83D)), QString(QChar(0xDE00)),
+        "\u05D0",     "\u0627", "\U0001F3FD", "\uFE0F", QString(QChar(0)),
+    };
+    return all;
+}
 
 [[noreturn]] void broken(const char *what)
 {
@@ -73,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const int count = in.byte() % 40;
             QString text;
             for (int i = 0; i < count; ++i)
-                text += pieces.at(in.byte() % pieces.size());
+                text += pieces().at(in.byte() % pieces().size());
             row.entry = text;
             break;
         }

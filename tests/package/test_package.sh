@@ -29,8 +29,10 @@ done
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section"
 
 echo "== lintian"
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+lintian_status=0
+lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+grep -v 'running with root privileges' <<<"$lintian_report" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
 
 echo "== unpacked into a fresh root"
 root=$work/root
