@@ -20,8 +20,11 @@ QColor toQColor(RgbColour c) { return QColor(c.red, c.green, c.blue); }
 
 class PaintedFloor : public QWidget
 {
+    Q_OBJECT
+
 public:
-    PaintedFloor()
+    explicit PaintedFloor(QWidget *parent = nullptr)
+        : QWidget(parent)
     {
         setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
         setFont(QFont(FontFamily, FontPointSize, QFont::Normal, false));
@@ -44,7 +47,7 @@ protected:
     }
 
 private:
-    void paintHeading(QPainter &painter, const TwipsRect &place, const QString &text) const
+    void paintHeading(QPainter &painter, TwipsRect place, const QString &text) const
     {
         const QRect area = pixelRect(place);
         painter.fillRect(area, toQColor(HeadingColour));
@@ -65,7 +68,7 @@ private:
     }
 
     // A sunken frame with a white inside, as item views and text boxes have.
-    void paintFrame(QPainter &painter, const QRect &area) const
+    void paintFrame(QPainter &painter, QRect area) const
     {
         painter.fillRect(area, palette().color(QPalette::Base));
         QStyleOptionFrame frame;
@@ -77,7 +80,7 @@ private:
         style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
     }
 
-    void paintScrollBar(QPainter &painter, const QRect &area, int maximum, int pageStep) const
+    void paintScrollBar(QPainter &painter, QRect area, int maximum, int pageStep) const
     {
         QStyleOptionSlider bar;
         bar.initFrom(this);
@@ -136,7 +139,7 @@ private:
     }
 
     // A face in the button's colour, lit on its top and left edges.
-    void paintButton(QPainter &painter, const TwipsRect &place, const QString &text, RgbColour colour) const
+    void paintButton(QPainter &painter, TwipsRect place, const QString &text, RgbColour colour) const
     {
         const QRect area = pixelRect(place);
         const QColor face = toQColor(colour);
@@ -177,3 +180,5 @@ int main(int argc, char *argv[])
     window.show();
     return application.exec();
 }
+
+#include "painted_floor.moc"

@@ -93,9 +93,10 @@ def pixel_header(grid):
             "#include <cstdint>\n\n"
             "namespace PimarokIcon {\n\n"
             f"inline constexpr int Size = {SIZE};\n"
+            "// clang-format off\n"
             "inline constexpr std::uint32_t Pixels[Size * Size] = {\n"
             + "".join(f"    {row},\n" for row in rows)
-            + "};\n\n} // namespace PimarokIcon\n")
+            + "};\n// clang-format on\n\n} // namespace PimarokIcon\n")
 
 
 def main():

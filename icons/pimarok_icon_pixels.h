@@ -7,6 +7,7 @@
 namespace PimarokIcon {
 
 inline constexpr int Size = 32;
+// clang-format off
 inline constexpr std::uint32_t Pixels[Size * Size] = {
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,
@@ -137,5 +138,6 @@ inline constexpr std::uint32_t Pixels[Size * Size] = {
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,
 };
+// clang-format on
 
 } // namespace PimarokIcon

@@ -25,6 +25,11 @@ class FacedButtonTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit FacedButtonTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
 private slots:
     void sameAsStyleSheet_data();
     void sameAsStyleSheet();

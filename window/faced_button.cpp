@@ -8,7 +8,7 @@ namespace {
 constexpr int EdgeWidth = 2;
 
 // The four edges of `r` as trapezoids that meet on the corners' diagonals.
-void paintEdge(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+void paintEdge(QPainter &painter, QRect r, const QColor &topLeft, const QColor &bottomRight)
 {
     const int left = r.left();
     const int top = r.top();
