@@ -1,15 +1,48 @@
 #include "display_check.h"
 #include "pimarok_window.h"
+#include "titled_frame.h"
+#include "window_state_keeper.h"
 
 #include <QApplication>
 
+#include <memory>
+
+namespace {
+
+// The names by which the desktop knows the program, all set here.
+// - applicationName: what assistive technologies (AT-SPI) call the program,
+//   and the class part of WM_CLASS on X11.
+// - desktopFileName: the desktop entry's id, which Qt gives a Wayland
+//   compositor as the window's app id, so that the shell ties the window to
+//   its launcher. On X11 the entry's StartupWMClass does that, matching the
+//   instance part of WM_CLASS, which Qt takes from the program's file name.
+// The application display name stays unset: Qt would append it to the caption.
+void setApplicationNames()
+{
+    QApplication::setApplicationName(QStringLiteral("Пимарок"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.pimarok"));
+}
+
+// On Wayland the program draws its own title bar (see TitledFrame); elsewhere
+// the window manager frames the main window itself.
+std::unique_ptr<QWidget> topLevelWindow(Pimarok *window)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::make_unique<TitledFrame>(window);
+    return std::unique_ptr<QWidget>(window);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    setApplicationNames();
     DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
 
-    Pimarok window;
-    window.show();
+    const std::unique_ptr<QWidget> window = topLevelWindow(new Pimarok);
+    new WindowStateKeeper(window.get());
+    window->show();
     return application.exec();
 }

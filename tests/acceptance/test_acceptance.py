@@ -5,6 +5,7 @@ import os
 import pathlib
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -228,17 +229,30 @@ class HighDpi(AcceptanceCase):
 
 class NoDisplay(unittest.TestCase):
     def test_clear_failure_without_a_display(self):
-        env = {key: value for key, value in os.environ.items()
-               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        started = time.monotonic()
-        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
-        elapsed = time.monotonic() - started
-        self.assertEqual(result.returncode, 1)
-        self.assertLess(elapsed, 1.0)
-        lines = result.stderr.strip().splitlines()
-        self.assertEqual(len(lines), 1, result.stderr)
-        self.assertIn("display", lines[0])
-        self.assertIn("DISPLAY", lines[0])
+        runtime = tempfile.TemporaryDirectory(prefix="pimarok-runtime-")
+        self.addCleanup(runtime.cleanup)
+        # What the environment asks for, and the platform the message must name as tried.
+        cases = {
+            "nothing set": ({}, "xcb"),
+            "Wayland asked for, no compositor": ({"QT_QPA_PLATFORM": "wayland",
+                                                  "XDG_RUNTIME_DIR": runtime.name}, "wayland"),
+        }
+        for name, (settings, platform) in cases.items():
+            with self.subTest(name):
+                env = {key: value for key, value in os.environ.items()
+                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+                env.update(settings)
+                started = time.monotonic()
+                result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
+                elapsed = time.monotonic() - started
+                self.assertEqual(result.returncode, 1)
+                self.assertLess(elapsed, 1.0)
+                lines = result.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertIn("cannot open a display", lines[0])
+                self.assertIn(f'platform "{platform}"', lines[0])
+                self.assertIn("DISPLAY to a running X server", lines[0])
+                self.assertIn("WAYLAND_DISPLAY to a running Wayland compositor", lines[0])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""The real program as a native Wayland client of weston: what it tells the
+compositor (title, app id, fixed size), the title bar it draws for itself,
+and a person using it through weston's own input, with mouse and keyboard
+standing in from the X server that weston runs in."""
+
+import os
+import pathlib
+import sys
+import time
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from desktops import (CAPTION, CLIENT_SIZE, GREEN, LAVENDER, WaylandProgram, Weston, XServer,  # noqa: E402
+                      desktop_entry, find_client_area, is_message_colour, run, tools_missing, wait_until)
+
+PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
+
+# The title bar the program draws over its client area, and its frame's border.
+TITLE_BAR_HEIGHT = 28
+BORDER = 1
+CLOSE_BUTTON_WIDTH = 22
+# Room that a minimise and a maximise button would take left of the close button.
+BUTTON_ROOM = 48
+
+
+def cell_centre(i):
+    return int((240 + 295 * i) / 15 + 0.5) + 8, 44
+
+
+def cell_sample(i):
+    x, y = cell_centre(i)
+    return x, y + 10
+
+
+ENTRY_BOX = (288, 109)
+ENTER_BUTTON = (188, 148)
+
+
+class WestonCase(unittest.TestCase):
+    x_server = None
+
+    @classmethod
+    def setUpClass(cls):
+        missing = tools_missing()
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        cls.weston = Weston(cls.x_server)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.weston.close()
+
+    def setUp(self):
+        self.app = WaylandProgram(self.weston, PROGRAM)
+        self.addCleanup(self.app.close)
+        self.origin = wait_until(self.client_area_shown, what="the window on the screen")
+
+    def client_area_shown(self):
+        if self.app.process.poll() is not None:
+            raise AssertionError(f"the program ended with {self.app.process.returncode}")
+        shot = self.weston.screenshot()
+        origin = find_client_area(shot)
+        if origin and shot.at(origin[0] + cell_sample(24)[0], origin[1] + cell_sample(24)[1]) == GREEN:
+            return origin
+        return None
+
+    def at(self, shot, x, y):
+        """A pixel of the client area."""
+        return shot.at(self.origin[0] + x, self.origin[1] + y)
+
+
+class Headless(WestonCase):
+    def test_compositor_learns_title_app_id_and_fixed_size(self):
+        entry_id, _ = desktop_entry()
+        self.assertEqual(self.app.requests("xdg_toplevel.set_title")[-1], f'"{CAPTION}"')
+        self.assertEqual(self.app.requests("xdg_toplevel.set_app_id")[-1], f'"{entry_id}"')
+        minimum = self.app.requests("xdg_toplevel.set_min_size")[-1]
+        self.assertEqual(minimum, self.app.requests("xdg_toplevel.set_max_size")[-1])
+        frame = (CLIENT_SIZE[0] + 2 * BORDER, CLIENT_SIZE[1] + TITLE_BAR_HEIGHT + 2 * BORDER)
+        self.assertEqual(minimum, f"{frame[0]}, {frame[1]}")
+
+    def test_title_bar_holds_icon_caption_and_close_button_only(self):
+        shot = self.weston.screenshot()
+        left, bottom = self.origin[0], self.origin[1]
+        right = left + CLIENT_SIZE[0]
+        top = bottom - TITLE_BAR_HEIGHT
+        # The client area sits right under the title bar, at its designed size.
+        self.assertEqual(self.at(shot, 0, 0), LAVENDER)
+        self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, 0), LAVENDER)
+        self.assertNotEqual(self.at(shot, CLIENT_SIZE[0], 0), LAVENDER)
+        background = shot.at(left + 40, top + 2)
+
+        def ink(x0, x1):
+            """Columns between x0 and x1 in which something is drawn on the bar."""
+            return [x for x in range(x0, x1)
+                    if any(shot.at(x, y) != background for y in range(top + 4, bottom - 4))]
+
+        self.assertTrue(ink(left, left + 30), "no icon at the left end")
+        caption = ink(left + 40, right - CLOSE_BUTTON_WIDTH - BUTTON_ROOM)
+        self.assertGreater(len(caption), 200, "no caption")
+        self.assertTrue(ink(right - CLOSE_BUTTON_WIDTH - 6, right), "no close button at the right end")
+        # Where the toolkit's own frame puts maximise and minimise, nothing is drawn.
+        self.assertEqual(ink(right - CLOSE_BUTTON_WIDTH - BUTTON_ROOM, right - CLOSE_BUTTON_WIDTH - 6), [])
+
+
+class WithInput(WestonCase):
+    """weston's X11 backend in a private X server: xdotool drives weston's
+    pointer and keyboard, which weston hands on to the program."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x_server = XServer()
+        try:
+            super().setUpClass()
+        except BaseException:
+            cls.x_server.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            super().tearDownClass()
+        finally:
+            cls.x_server.close()
+
+    def setUp(self):
+        super().setUp()
+        # The backend moves weston's pointer by the X pointer's motion, and
+        # motion from before weston's window took input is lost. Moving to the
+        # far corner and back pins weston's pointer to an edge each way, so
+        # that it stands where the X pointer stands from then on.
+        right, bottom = self.weston.size[0] - 1, self.weston.size[1] - 1
+        for x, y in ((0, 0), (right, bottom), (0, 0)):
+            self.xdotool("mousemove", str(x), str(y))
+            time.sleep(0.05)
+
+    def xdotool(self, *arguments):
+        run("xdotool", *arguments, env=self.x_server.env)
+
+    def click(self, x, y, *, clicks=1):
+        """Clicks the point (x, y) of the client area (negative y: the title bar)."""
+        self.xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
+        time.sleep(0.1)
+        self.xdotool("click", "--repeat", str(clicks), "--delay", "80", "1")
+        time.sleep(0.2)
+
+    def test_place_a_message_by_mouse_and_keyboard(self):
+        self.click(*cell_centre(3))
+        self.click(*ENTRY_BOX)
+        self.xdotool("type", "--delay", "60", "AB")
+        time.sleep(0.2)
+        self.click(*ENTER_BUTTON)
+
+        def placed():
+            shot = self.weston.screenshot()
+            colours = [self.at(shot, *cell_sample(i)) for i in (2, 3, 4, 5)]
+            return colours if is_message_colour(colours[1]) and colours[1] == colours[2] else None
+
+        colours = wait_until(placed, what="the message in cells 4 and 5")
+        self.assertEqual((colours[0], colours[3]), (GREEN, GREEN))
+
+    def test_title_bar_neither_maximises_nor_resizes(self):
+        # A double click on the caption maximises under many frames, and the
+        # toolkit's own frame has its maximise and minimise buttons left of
+        # the close button; the frame's bottom right corner resizes under many.
+        self.click(200, -TITLE_BAR_HEIGHT // 2, clicks=2)
+        for x in range(CLIENT_SIZE[0] - CLOSE_BUTTON_WIDTH - BUTTON_ROOM, CLIENT_SIZE[0] - CLOSE_BUTTON_WIDTH - 6, 12):
+            self.click(x, -TITLE_BAR_HEIGHT // 2)
+        corner = (CLIENT_SIZE[0], CLIENT_SIZE[1])
+        self.xdotool("mousemove", str(self.origin[0] + corner[0]), str(self.origin[1] + corner[1]))
+        self.xdotool("mousedown", "1")
+        self.xdotool("mousemove_relative", "--", "120", "90")
+        self.xdotool("mouseup", "1")
+        time.sleep(0.3)
+        for request in ("set_maximized", "set_fullscreen", "set_minimized", "resize"):
+            self.assertEqual(self.app.requests(f"xdg_toplevel.{request}"), [], request)
+        shot = self.weston.screenshot()
+        self.assertEqual(find_client_area(shot), self.origin)
+        self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, CLIENT_SIZE[1] - 1), LAVENDER)
+        self.assertNotEqual(self.at(shot, CLIENT_SIZE[0] + BORDER, CLIENT_SIZE[1] - 1), LAVENDER)
+
+    def test_close_button_ends_the_program(self):
+        self.click(CLIENT_SIZE[0] - 4 - CLOSE_BUTTON_WIDTH // 2, -TITLE_BAR_HEIGHT // 2)
+        self.assertEqual(self.app.process.wait(timeout=10), 0, self.app.printed())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,44 @@
+#include "titled_frame.h"
+
+#include "title_bar.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int BorderWidth = 1;
+
+} // namespace
+
+TitledFrame::TitledFrame(QWidget *content)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TitledFrame"));
+    setWindowTitle(content->windowTitle());
+    setWindowIcon(content->windowIcon());
+
+    // Moving the content into another window loses its keyboard focus.
+    QWidget *focus = content->focusWidget();
+    content->setParent(this);
+    content->show();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
+    column->setSpacing(0);
+    column->addWidget(new TitleBar(this));
+    column->addWidget(content);
+    setFixedSize(content->width() + 2 * BorderWidth, TitleBar::Height + content->height() + 2 * BorderWidth);
+
+    if (focus)
+        focus->setFocus();
+}
+
+TitledFrame::~TitledFrame() = default;
+
+void TitledFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

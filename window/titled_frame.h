@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+// A top-level window without the window system's frame, holding a title bar
+// of its own over the program's main window. Used where the window system
+// leaves the frame to the program (Wayland without server-side decorations):
+// the toolkit's own frame there has minimise and maximise buttons that the
+// main window must not have. The frame takes its caption and icon from the
+// main window and keeps the main window's fixed size.
+class TitledFrame : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TitledFrame)
+
+public:
+    // Takes ownership of `content`, a top-level widget of fixed size not yet shown.
+    explicit TitledFrame(QWidget *content);
+    ~TitledFrame() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
