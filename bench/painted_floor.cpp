@@ -80,6 +80,8 @@ private:
         style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
     }
 
+    // A vertical scroll bar at its top; `maximum` and `pageStep` size the
+    // slider as the program's box or list has it at its first frame.
     void paintScrollBar(QPainter &painter, QRect area, int maximum, int pageStep) const
     {
         QStyleOptionSlider bar;
@@ -166,6 +168,7 @@ private:
         painter.setPen(palette().color(QPalette::Text));
         QString paragraphs = StatementText;
         paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // Laid out in full, as the box lays out its text, and clipped to the box.
         painter.drawText(text.adjusted(0, 0, 0, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, paragraphs);
         painter.restore();
     }

@@ -6,7 +6,10 @@
 // puts the previous one back. Qt's line and text edits lay out their empty
 // text in the application's font while they are being constructed, before
 // they take their parent's; building the window's controls inside this scope
-// spares loading a font the window never shows.
+// spares loading a font the window never shows. (Once an application's font
+// has been set, Qt no longer follows the desktop's font if it changes while
+// the program runs; the window's own font is fixed by its design, so only
+// context menus and tooltips would have followed.)
 class ApplicationFontScope
 {
 public:
