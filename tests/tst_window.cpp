@@ -33,6 +33,10 @@ private slots:
     void roadOfOneClick();
     void cellClicks_data();
     void cellClicks();
+    void clicksAtACellsEdge_data();
+    void clicksAtACellsEdge();
+    void captionsKeepClearOfTheBorder_data();
+    void captionsKeepClearOfTheBorder();
     void keyboardSelectionMovesStart();
     void deselectedListPlacesNothing();
     void enterAndClearButtons();
@@ -229,6 +233,74 @@ void WindowTest::cellClicks()
     f.click(f.cell(cell)); // clicking the start cell again changes nothing
     QCOMPARE(f.nextStart(), qint16(cell));
     QCOMPARE(f.row(), before);
+}
+
+// Through the window, as the platform delivers a click: the window finds the
+// cell under the pointer.
+void WindowTest::clicksAtACellsEdge_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("start");
+    const int left = cellLeft(5);
+    QTest::newRow("left border") << QPoint(left, 44) << 5;
+    QTest::newRow("right border") << QPoint(left + 16, 44) << 5;
+    QTest::newRow("top left corner") << QPoint(left, 32) << 5;
+    QTest::newRow("bottom right corner") << QPoint(left + 16, 56) << 5;
+    QTest::newRow("gap after it") << QPoint(left + 17, 44) << 0;
+    QTest::newRow("gap before the next") << QPoint(cellLeft(6) - 1, 44) << 0;
+    QTest::newRow("next one's left border") << QPoint(cellLeft(6), 44) << 6;
+    QTest::newRow("just above") << QPoint(left + 8, 31) << 0;
+}
+
+void WindowTest::clicksAtACellsEdge()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, start);
+    WindowFixture f;
+    QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {}, point);
+    QCOMPARE(f.nextStart(), qint16(start));
+}
+
+void WindowTest::captionsKeepClearOfTheBorder_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("narrowed");
+    QTest::newRow("А") << QStringLiteral("А") << false;
+    QTest::newRow("и") << QStringLiteral("и") << false;
+    QTest::newRow(".") << QStringLiteral(".") << false;
+    QTest::newRow("Щ") << QStringLiteral("Щ") << true;
+    QTest::newRow("Ю") << QStringLiteral("Ю") << true;
+    QTest::newRow("Ш") << QStringLiteral("Ш") << true;
+    QTest::newRow("—") << QStringLiteral("—") << true;
+    QTest::newRow("Ю with an accent") << QStringLiteral("Ю\u0301") << true;
+}
+
+// The border stays whole and the pixel inside it the cell's colour: no ink
+// touches it. A character that fits is drawn as it always was.
+void WindowTest::captionsKeepClearOfTheBorder()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, narrowed);
+    WindowFixture f;
+    CellLabel *cell = f.cell(3);
+    cell->setBackground(QColor(100, 100, 100));
+    cell->setCaption(caption);
+    QCOMPARE(cell->captionScale() < 1, narrowed);
+    const QImage picture = cell->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < 17; ++x) {
+            const int depth = std::min({x, 16 - x, y, 24 - y});
+            const QColor pixel = picture.pixelColor(x, y);
+            if (depth == 0)
+                QCOMPARE(pixel, QColor(Qt::black));
+            else if (depth == 1)
+                QCOMPARE(pixel, QColor(100, 100, 100));
+            else
+                ink += pixel != QColor(100, 100, 100);
+        }
+    }
+    QVERIFY(ink > 0);
 }
 
 void WindowTest::keyboardSelectionMovesStart()

@@ -24,6 +24,11 @@ class WindowFrameTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit WindowFrameTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
 private slots:
     void refusedStates_data();
     void refusedStates();

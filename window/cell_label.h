@@ -1,9 +1,18 @@
 #pragma once
 
+#include "window_layout.h"
+
 #include <QLabel>
+#include <QTransform>
 
 // One cell of the row: a label with an opaque background that reports clicks
 // and tells screen readers its position and letter.
+//
+// The cell is placed in twips and paints itself in whole device pixels: its
+// edges are the device pixels nearest to its designed edges at the screen's
+// scale, its border is equally thick on all four sides, and the widget covers
+// those pixels rounded out to whole logical pixels. A caption too wide for the
+// inside is drawn narrower, never cut.
 class CellLabel : public QLabel
 {
     Q_OBJECT
@@ -17,7 +26,22 @@ public:
     // each of this cell's settings.
     CellLabel *createCopy(qint16 index) const;
 
+    // The designed place in twips, from the top left corner of the parent.
+    void setPlaceTwips(TwipsRect place);
+    void setLeftTwips(int left);
+    void setSizeTwips(int width, int height);
+    TwipsRect placeTwips() const { return m_place; }
+
+    // In the window's device pixels: the cell with its border, and inside it.
+    QRect deviceRect() const { return m_deviceRect; }
+    QRect innerDeviceRect() const;
+    int borderDevicePixels() const;
+
     void setCaption(const QString &caption);
+    // The horizontal scale the caption is drawn at: 1, or less for a
+    // character wider than the inside.
+    qreal captionScale() const { return m_captionTransform.m11(); }
+
     void setBackground(const QColor &colour);
     QColor background() const { return m_background; }
 
@@ -25,14 +49,31 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void place();
+    void fitCaption();
+    QTransform measureFit(QRect inner, QRect room) const;
+    void describeCircumstances();
+    bool captionFitsForSure(QRect room) const;
+    QRect captionInk(const QTransform &narrowing) const;
+    void drawCaption(QPainter &painter, const QTransform &narrowing) const;
+    QRectF layoutRect() const;
+    QRectF toLocal(QRect device) const;
+    bool hits(QPointF position) const;
     void describe();
 
     qint16 m_index;
     QColor m_background;
     bool m_pressed = false;
+    TwipsRect m_place{};
+    qreal m_ratio = 1;
+    QRect m_deviceRect;
+    QRectF m_captionRect;
+    QString m_fitCircumstances;
+    QTransform m_captionTransform;
 };

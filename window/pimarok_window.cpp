@@ -22,19 +22,20 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 using namespace WindowDesign;
 
 QColor toQColor(RgbColour c) { return QColor(c.red, c.green, c.blue); }
 
-// Left and Width in twips, as the design reads and writes them.
-double leftTwips(const QWidget *w) { return w->x() * TwipsPerPixel; }
-double widthTwips(const QWidget *w) { return w->width() * TwipsPerPixel; }
+// A cell's Left and Width in twips, as the design reads and writes them; the
+// cell keeps them in twips and places itself on the screen's pixels.
+double leftTwips(const CellLabel *cell) { return cell->placeTwips().left; }
+double widthTwips(const CellLabel *cell) { return cell->placeTwips().width; }
 
-void setLeftTwips(QWidget *w, float left) { w->move(twipsToPixels(left), w->y()); }
-
-void setSizeTwips(QWidget *w, int width, int height) { w->resize(twipsToPixels(width), twipsToPixels(height)); }
+void setLeftTwips(CellLabel *cell, float left) { cell->setLeftTwips(int(std::lround(left))); }
 
 // A label that paints its whole rectangle and shows its caption centred from the top.
 QLabel *createHeading(QWidget *parent, const QString &name, TwipsRect place, const QString &text)
@@ -94,7 +95,7 @@ void Pimarok::createDesignedControls()
     Label1[0] = createHeading(this, QStringLiteral("Label1_0"), Title, TitleText);
     Label1[1] = createHeading(this, QStringLiteral("Label1_1"), ListHeading, ListHeadingText);
     Label2[0] = new CellLabel(0, this);
-    Label2[0]->setGeometry(pixelRect(FirstCell));
+    Label2[0]->setPlaceTwips(FirstCell);
     Label1[2] = createHeading(this, QStringLiteral("Label1_2"), EntryHeading, EntryHeadingText);
 
     Text1[0] = new QPlainTextEdit(this);
@@ -175,7 +176,7 @@ void Pimarok::Form_Load()
 
     CellLabel *first = Label2[0];
     first->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setSizeTwips(first, FirstCell.width, FirstCell.height);
+    first->setSizeTwips(FirstCell.width, FirstCell.height);
     first->setFrameStyle(QFrame::Box | QFrame::Plain);
     first->setLineWidth(1);
     first->setVisible(true);

@@ -32,6 +32,25 @@ inline QRect pixelRect(TwipsRect r)
     return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height)};
 }
 
+// Where a twips position falls on a screen of `ratio` device pixels to a
+// logical pixel: the nearest device pixel edge, a half going right or down.
+// Every edge of a rectangle is mapped on its own, so a width or a gap is off
+// by less than a pixel wherever it lies, and equal gaps differ by at most one.
+// The small allowance keeps a ratio that is not exact in binary (1.1) from
+// turning an exact half into a round-down.
+inline int twipsToDevicePixels(int twips, double ratio)
+{
+    return int(std::floor(twips * ratio / TwipsPerPixel + 0.5 + 1e-9));
+}
+
+inline QRect deviceRect(TwipsRect r, double ratio)
+{
+    const int left = twipsToDevicePixels(r.left, ratio);
+    const int top = twipsToDevicePixels(r.top, ratio);
+    return {left, top, twipsToDevicePixels(r.left + r.width, ratio) - left,
+            twipsToDevicePixels(r.top + r.height, ratio) - top};
+}
+
 namespace WindowDesign {
 
 inline constexpr int ClientWidth = 7860;

@@ -23,5 +23,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepSizeOnNewScreen();
+
     QWidget *const watchedWindow;
 };

@@ -102,12 +102,16 @@ class Program:
     def xdotool(self, *arguments):
         return run("xdotool", *arguments, env=self.server.env).stdout
 
+    def device(self, logical):
+        """A logical pixel coordinate in the window's device pixels; the scale may be fractional."""
+        return int(logical * self.scale + 0.5)
+
     # -- what a person does -------------------------------------------------
 
     def click(self, x, y):
         """Clicks the point (x, y) of the window, in its logical pixels."""
         # No --sync: it waits for the pointer to move, forever when it is there already.
-        self.xdotool("mousemove", "--window", self.window, str(x * self.scale), str(y * self.scale),
+        self.xdotool("mousemove", "--window", self.window, str(self.device(x)), str(self.device(y)),
                      "click", "--delay", "10", "1")
         self.settle()
 
@@ -153,7 +157,7 @@ class Program:
         previous = None
         while time.monotonic() < deadline:
             shot = self.screenshot()
-            picture = shot.data[:3 * shot.width * 96 * self.scale] + shot.data[3 * shot.width * 124 * self.scale:]
+            picture = shot.data[:3 * shot.width * self.device(96)] + shot.data[3 * shot.width * self.device(124):]
             if picture == previous:
                 return
             previous = picture
@@ -165,13 +169,13 @@ class Program:
         return Screenshot.of_window(self.server.env, self.window)
 
     def pixel(self, x, y):
-        return self.screenshot().at(x * self.scale + self.scale // 2, y * self.scale + self.scale // 2)
+        return self.screenshot().at(int((x + 0.5) * self.scale), int((y + 0.5) * self.scale))
 
     def cell_colour(self, i, shot=None):
         shot = shot or self.screenshot()
         x, y = cell_centre(i)
         # Sample near the cell's bottom edge, below any character's glyph.
-        return shot.at(x * self.scale, (y + 10) * self.scale)
+        return shot.at(self.device(x), self.device(y + 10))
 
     def cell_colours(self):
         shot = self.screenshot()

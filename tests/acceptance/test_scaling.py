@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""The window at the scales desktops use, from real screenshots: the row of
+cells on whole device pixels with even gaps and even borders, the headings and
+buttons in their places, every character whole inside its cell, and clicks at
+a cell's very edge landing on that cell.
+
+Each scale runs in an X server of its own, all at once; the checks then read
+the pictures they took."""
+
+import concurrent.futures
+import math
+import os
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from xsession import ENTER_BUTTON, ENTRY_BOX, Program, XServer, cell_centre, run, tools_missing  # noqa: E402
+
+PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
+SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
+
+GREEN = (0, 255, 0)
+LAVENDER = (192, 192, 255)
+HEADING = (255, 192, 128)
+BLACK = (0, 0, 0)
+
+# name: (scale the window is drawn at, environment, X resources)
+SCALES = {
+    "1": (1, {}, None),
+    "1.25": (1.25, {"QT_SCALE_FACTOR": "1.25"}, None),
+    "1.5": (1.5, {"QT_SCALE_FACTOR": "1.5"}, None),
+    "1.75": (1.75, {"QT_SCALE_FACTOR": "1.75"}, None),
+    "2": (2, {"QT_SCALE_FACTOR": "2"}, None),
+    "Xft.dpi 144": (1.5, {}, "Xft.dpi:\t144\n"),
+}
+
+BULGARIAN = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ"
+# Everything a Bulgarian keyboard types besides letters, an emoji, and letters
+# with a combining accent (the widest letter among them).
+CHARACTERS = ([*BULGARIAN, *BULGARIAN.lower(), *"0123456789", *"!\"№;%:?*()_+-=,./\\|§€@#$^&[]{}<>'~`„“«»—",
+               "\U0001F600", "а\u0301", "Ю\u0301", "ѝ"])
+MESSAGES = [CHARACTERS[i:i + 25] for i in range(0, len(CHARACTERS), 25)]
+
+# Designed places in twips: left, top, width, height.
+CELL_TWIPS = [(240 + 295 * i, 480, 255, 375) for i in range(25)]
+HEADINGS = {"title": (1320, 0, 4575, 375), "list heading": (960, 1080, 855, 375),
+            "entry heading": (2040, 1080, 4575, 375)}
+BUTTONS = {"Въведи": ((2040, 2040, 1575, 375), (128, 255, 128)), "Чисти": ((5040, 2040, 1575, 375), (255, 0, 0))}
+
+
+def device(twips, scale):
+    """A designed position in device pixels, unrounded."""
+    return twips * scale / 15
+
+
+def border_width(scale):
+    return max(1, math.floor(scale + 0.5))
+
+
+class Session:
+    """One scale: the program started once, the pictures and facts the checks need."""
+
+    def __init__(self, name):
+        self.name = name
+        self.scale, extra_env, resources = SCALES[name]
+        self.server = XServer()
+        try:
+            if resources:
+                run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", resources,
+                    env=self.server.env)
+            self.app = Program(self.server, PROGRAM, extra_env, self.scale)
+            try:
+                self.act()
+            finally:
+                self.printed = self.app.close()
+        finally:
+            self.server.close()
+
+    def click_device(self, x, y):
+        self.app.xdotool("mousemove", "--window", self.app.window, str(x), str(y), "click", "--delay", "10", "1")
+        self.app.settle()
+
+    def message(self, text):
+        self.app.click(*ENTRY_BOX)
+        self.app.paste(text)
+        self.app.click(*ENTER_BUTTON)
+
+    def act(self):
+        self.start = self.app.screenshot()
+        self.start.save(SHOTS / f"scaling-{self.name.replace(' ', '-')}.png")
+        self.cells = find_cells(self.start, self.scale)
+        middle = int(device(667, self.scale))
+        # A click on the last device pixel column of cell 3, then in the gap
+        # between cells 10 and 11, then on the first column of cell 20.
+        self.click_device(self.cells[3][1] - 1, middle)
+        self.message("Ж")
+        self.after_right_edge = self.app.cell_colours()
+        self.click_device((self.cells[10][1] + self.cells[11][0]) // 2, middle)
+        self.message("ЖЖ")
+        self.after_gap = self.app.cell_colours()
+        self.click_device(self.cells[20][0], middle)
+        self.message("Ж")
+        self.after_left_edge = self.app.cell_colours()
+        # Every message of 25 characters starts at cell 0 and leaves the start there.
+        self.app.click_cell(0)
+        self.letters = []
+        for text in MESSAGES:
+            self.message("".join(text))
+            self.letters.append((text, self.app.screenshot()))
+
+
+def find_cells(shot, scale):
+    """The cells' boxes (left, right, top, bottom; right and bottom exclusive)
+    as the picture shows them: runs of other colours than the window's along
+    the row's middle line, and along each cell's middle column."""
+    y = int(device(667, scale))
+    runs, start = [], None
+    for x in range(shot.width):
+        outside = shot.at(x, y) == LAVENDER
+        if start is None and not outside:
+            start = x
+        elif start is not None and outside:
+            runs.append((start, x))
+            start = None
+    cells = []
+    for left, right in runs:
+        x = (left + right) // 2
+        top = y
+        while top > 0 and shot.at(x, top - 1) != LAVENDER:
+            top -= 1
+        bottom = y
+        while bottom < shot.height and shot.at(x, bottom) != LAVENDER:
+            bottom += 1
+        cells.append((left, right, top, bottom))
+    return cells
+
+
+def edge(pixels, start, step):
+    """The first pixel from `start` on, going `step`, that is not the window's background."""
+    while pixels[start] == LAVENDER:
+        start += step
+    return start
+
+
+def run_length(pixels, colour):
+    count = 0
+    for pixel in pixels:
+        if pixel != colour:
+            break
+        count += 1
+    return count
+
+
+def box_faults(shot, box, border, fill=None):
+    """What is wrong with a cell's picture: its border must be `border` pixels
+    of black on every side and unbroken, the device pixel inside it all fill
+    (so no ink touches the border), and the pixel outside it the window's
+    background (so neither fill nor ink shows outside)."""
+    left, right, top, bottom = box
+    fill = fill or shot.at(left + border, bottom - border - 1)
+    faults = []
+    for y in range(top - 1, bottom + 1):
+        for x in range(left - 1, right + 1):
+            outside = not (left <= x < right and top <= y < bottom)
+            depth = min(x - left, right - 1 - x, y - top, bottom - 1 - y)
+            if outside:
+                expected = LAVENDER
+            elif depth < border:
+                expected = BLACK
+            elif depth == border:
+                expected = fill
+            else:
+                continue
+            if shot.at(x, y) != expected:
+                faults.append((x, y, shot.at(x, y), expected))
+    return faults
+
+
+def ink_inside(shot, box, border):
+    left, right, top, bottom = box
+    fill = shot.at(left + border, bottom - border - 1)
+    return sum(shot.at(x, y) != fill for y in range(top + border, bottom - border)
+               for x in range(left + border, right - border))
+
+
+class MovedSession:
+    """The window started on a monitor of scale 1 and moved onto one of 1.5,
+    with wide letters in its first cells."""
+
+    name = "moved from 1 to 1.5"
+    scale = 1.5
+    text = "ЩЮШЖМ😀Ю\u0301"
+
+    def __init__(self):
+        self.server = XServer(width=2560, height=1024)
+        try:
+            run("xrandr", "--setmonitor", "left", "1280/338x1024/270+0+0", "screen", env=self.server.env)
+            run("xrandr", "--setmonitor", "right", "1280/338x1024/270+1280+0", "none", env=self.server.env)
+            self.app = Program(self.server, PROGRAM, {"QT_SCREEN_SCALE_FACTORS": "left=1;right=1.5"}, 1)
+            try:
+                self.app.click(*ENTRY_BOX)
+                self.app.paste(self.text)
+                self.app.click(*ENTER_BUTTON)
+                self.app.xdotool("windowmove", self.app.window, "1400", "50")
+                self.app.scale = self.scale
+                # Cell 10, empty, is where the window's background was at scale 1.
+                self.app.wait_until(lambda: self.app.pixel(*cell_centre(10)) == GREEN)
+                self.app.settle()
+                self.shot = self.app.screenshot()
+                self.shot.save(SHOTS / "scaling-moved.png")
+            finally:
+                self.app.close()
+        finally:
+            self.server.close()
+
+
+class Scaling(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        missing = tools_missing()
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        with concurrent.futures.ThreadPoolExecutor(len(SCALES) + 1) as pool:
+            moved = pool.submit(MovedSession)
+            cls.sessions = dict(zip(SCALES, pool.map(Session, SCALES)))
+            cls.moved = moved.result()
+
+    def test_cells_on_their_designed_places(self):
+        for name, session in self.sessions.items():
+            with self.subTest(scale=name):
+                s = session.scale
+                self.assertEqual(len(session.cells), 25, session.cells)
+                for i, (box, (left, top, width, height)) in enumerate(zip(session.cells, CELL_TWIPS)):
+                    designed = (device(left, s), device(left + width, s), device(top, s), device(top + height, s))
+                    for found, wanted in zip(box, designed):
+                        self.assertLessEqual(abs(found - wanted), 1, f"cell {i}: {box} against {designed}")
+
+    def test_even_gaps(self):
+        for name, session in self.sessions.items():
+            with self.subTest(scale=name):
+                cells = session.cells
+                gaps = [cells[i + 1][0] - cells[i][1] for i in range(24)]
+                self.assertLessEqual(max(gaps) - min(gaps), 1, gaps)
+                self.assertLessEqual(abs(sum(gaps) / 24 - device(40, session.scale)), 0.5, gaps)
+
+    def test_borders_even_and_nothing_outside(self):
+        for name, session in self.sessions.items():
+            with self.subTest(scale=name):
+                border = border_width(session.scale)
+                for i, box in enumerate(session.cells):
+                    left, right, top, bottom = box
+                    middle_y, middle_x = (top + bottom) // 2, (left + right) // 2
+                    row = [session.start.at(x, middle_y) for x in range(left, right)]
+                    column = [session.start.at(middle_x, y) for y in range(top, bottom)]
+                    sides = (run_length(row, BLACK), run_length(row[::-1], BLACK), run_length(column, BLACK),
+                             run_length(column[::-1], BLACK))
+                    self.assertEqual(sides, (border,) * 4, f"cell {i}: left, right, top, bottom")
+                    self.assertEqual(box_faults(session.start, box, border, GREEN), [], f"cell {i}")
+
+    def test_headings_and_buttons_in_place_and_sharp(self):
+        for name, session in self.sessions.items():
+            with self.subTest(scale=name):
+                s, shot = session.scale, session.start
+                for name, (left, top, width, height) in HEADINGS.items():
+                    # Just below the top edge, above the text, and down a column
+                    # just inside the left edge, beside it.
+                    y = math.ceil(device(top, s))
+                    x = math.ceil(device(left, s)) + 1
+                    row = [shot.at(i, y) for i in range(shot.width)]
+                    column = [shot.at(x, i) for i in range(shot.height)]
+                    first, last = row.index(HEADING, int(device(left, s)) - 3), None
+                    last = first + run_length(row[first:], HEADING)
+                    self.assertLessEqual(abs(first - device(left, s)), 1, name)
+                    self.assertLessEqual(abs(last - device(left + width, s)), 1, name)
+                    self.assertEqual((row[first - 1], row[last]), (LAVENDER, LAVENDER), f"{name}: a blurred side")
+                    upper = column.index(HEADING, max(0, int(device(top, s)) - 3))
+                    self.assertLessEqual(abs(upper - device(top, s)), 1, name)
+                    if upper > 0:
+                        self.assertEqual(column[upper - 1], LAVENDER, f"{name}: a blurred top")
+                    if name == "title":
+                        lower = upper + run_length(column[upper:], HEADING)
+                        self.assertLessEqual(abs(lower - device(top + height, s)), 1, name)
+                        self.assertEqual(column[lower], LAVENDER, f"{name}: a blurred bottom")
+                for name, ((left, top, width, height), face) in BUTTONS.items():
+                    # Across the middle, and down a column left of the text.
+                    y = int(device(top + height / 2, s))
+                    x = int(device(left + width / 8, s))
+                    row = [shot.at(i, y) for i in range(shot.width)]
+                    column = [shot.at(x, i) for i in range(shot.height)]
+                    found = (edge(row, int(device(left, s)) - 3, 1), edge(row, int(device(left + width, s)) + 2, -1) + 1,
+                             edge(column, int(device(top, s)) - 3, 1),
+                             edge(column, int(device(top + height, s)) + 2, -1) + 1)
+                    designed = (device(left, s), device(left + width, s), device(top, s), device(top + height, s))
+                    for f, d in zip(found, designed):
+                        self.assertLessEqual(abs(f - d), 1, f"{name}: {found} against {designed}")
+                    self.assertEqual(shot.at(int(device(left + 300, s)), y), face, name)
+
+    def test_clicks_at_a_cells_edge(self):
+        for name, session in self.sessions.items():
+            with self.subTest(scale=name):
+                coloured = [i for i, c in enumerate(session.after_right_edge) if c != GREEN]
+                self.assertEqual(coloured, [3], "a click on cell 3's last column")
+                # The click in the gap changed nothing: the start stayed after cell 3.
+                newly = [i for i, c in enumerate(session.after_gap) if c != session.after_right_edge[i]]
+                self.assertEqual(newly, [4, 5], "a click in the gap between cells 10 and 11")
+                newly = [i for i, c in enumerate(session.after_left_edge) if c != session.after_gap[i]]
+                self.assertEqual(newly, [20], "a click on cell 20's first column")
+
+    def test_every_character_whole(self):
+        for name, session in self.sessions.items():
+            with self.subTest(scale=name):
+                border = border_width(session.scale)
+                for text, shot in session.letters:
+                    for i, character in enumerate(text):
+                        with self.subTest(character=character):
+                            box = session.cells[i]
+                            faults = box_faults(shot, box, border)
+                            self.assertEqual(faults[:5], [], f"{character!r} in cell {i}: {len(faults)} pixels wrong")
+                            self.assertGreater(ink_inside(shot, box, border), 1, "no glyph")
+
+    def test_moved_to_a_screen_of_another_scale(self):
+        """The window keeps its logical size on the new screen: the whole row
+        is in the picture, in the new screen's device pixels."""
+        moved = self.moved
+        self.assertEqual((moved.shot.width, moved.shot.height), (786, 518))
+        cells = find_cells(moved.shot, moved.scale)
+        self.assertEqual(len(cells), 25, cells)
+        for i, box in enumerate(cells):
+            left, top, width, height = CELL_TWIPS[i]
+            designed = (device(left, moved.scale), device(left + width, moved.scale), device(top, moved.scale),
+                        device(top + height, moved.scale))
+            for found, wanted in zip(box, designed):
+                self.assertLessEqual(abs(found - wanted), 1, f"cell {i}: {box} against {designed}")
+            faults = box_faults(moved.shot, box, border_width(moved.scale))
+            self.assertEqual(faults[:5], [], f"cell {i}")
+
+    def test_nothing_printed(self):
+        for name, session in self.sessions.items():
+            with self.subTest(scale=name):
+                self.assertEqual(session.printed, "")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
