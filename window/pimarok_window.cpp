@@ -70,10 +70,7 @@ Pimarok::Pimarok(QWidget *parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
 {
-    {
-        const ApplicationFontScope designFont(QFont(FontFamily, FontPointSize, QFont::Normal, false));
-        createDesignedControls();
-    }
+    createDesignedControls();
     Form_Load();
 }
 
@@ -98,7 +95,7 @@ void Pimarok::createDesignedControls()
     Label2[0]->setPlaceTwips(FirstCell);
     Label1[2] = createHeading(this, QStringLiteral("Label1_2"), EntryHeading, EntryHeadingText);
 
-    Text1[0] = new QPlainTextEdit(this);
+    Text1[0] = ApplicationFontScope::construct<QPlainTextEdit>(font, this);
     Text1[0]->setObjectName(QStringLiteral("Text1_0"));
     Text1[0]->setGeometry(pixelRect(StatementBox));
     Text1[0]->setReadOnly(true);
@@ -131,7 +128,7 @@ void Pimarok::createDesignedControls()
     List1->setAccessibleName(QStringLiteral("Начална позиция"));
     List1->setAccessibleDescription(QStringLiteral("Позицията от 1 до 25, от която започва следващата бележка"));
 
-    Text2 = new CharacterLimitedLineEdit(this);
+    Text2 = ApplicationFontScope::construct<CharacterLimitedLineEdit>(font, this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(pixelRect(EntryBox));
     Text2->setAlignment(Qt::AlignCenter);
