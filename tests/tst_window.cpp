@@ -38,7 +38,8 @@ private slots:
     void captionsKeepClearOfTheBorder_data();
     void captionsKeepClearOfTheBorder();
     void keyboardSelectionMovesStart();
-    void deselectedListPlacesNothing();
+    void selectedEntryCannotBeDeselected_data();
+    void selectedEntryCannotBeDeselected();
     void enterAndClearButtons();
     void enterAndEscapePressNothing();
     void tabCycle();
@@ -321,23 +322,36 @@ void WindowTest::keyboardSelectionMovesStart()
     QCOMPARE(f.nextStart(), qint16(2));
 }
 
-void WindowTest::deselectedListPlacesNothing()
+void WindowTest::selectedEntryCannotBeDeselected_data()
 {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("Ctrl+click") << false;
+    QTest::newRow("Ctrl+Space") << true;
+}
+
+// A single-selection list box keeps one entry selected whatever the user
+// does; Qt's list would let Ctrl deselect it and "Въведи" would then lose the
+// typed text without a sign.
+void WindowTest::selectedEntryCannotBeDeselected()
+{
+    QFETCH(bool, byKeyboard);
     WindowFixture f;
-    const QRect first = f.list()->visualItemRect(f.list()->item(0));
-    QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
-    QVERIFY(f.list()->selectedItems().isEmpty());
-    QCOMPARE(f.nextStart(), qint16(-1));
+    f.click(f.cell(3));
+    f.list()->setFocus();
+    if (byKeyboard) {
+        QTest::keyClick(f.list(), Qt::Key_Space, Qt::ControlModifier);
+    } else {
+        const QRect fourth = f.list()->visualItemRect(f.list()->item(3));
+        QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, Qt::ControlModifier, fourth.center());
+    }
+    QCOMPARE(f.list()->selectedItems(), QList<QListWidgetItem *>{f.list()->item(3)});
+    QCOMPARE(f.nextStart(), qint16(3));
 
     WindowFixture::type(f.entry(), QStringLiteral("НИЩО"));
     f.click(f.button(0));
-    QCOMPARE(f.row(), QString(25, QLatin1Char('.')));
-    QCOMPARE(f.entry()->text(), QString());
-    QCOMPARE(f.nextStart(), qint16(-1));
-
-    f.click(f.button(1)); // "Чисти" selects the first entry again
-    QCOMPARE(f.nextStart(), qint16(0));
-    QVERIFY(f.list()->item(0)->isSelected());
+    QCOMPARE(f.row(), QStringLiteral("...НИЩО.................."));
+    QCOMPARE(f.nextStart(), qint16(7));
+    QVERIFY(f.list()->item(7)->isSelected());
 }
 
 void WindowTest::enterAndClearButtons()

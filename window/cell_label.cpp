@@ -350,8 +350,11 @@ QTransform CellLabel::measureFit(QRect inner, QRect room) const
 void CellLabel::describe()
 {
     const int position = m_index + 1;
-    setAccessibleName(text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
-                                       : QStringLiteral("Поле %1: %2").arg(position).arg(text()));
+    const QString name = text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
+                                          : QStringLiteral("Поле %1: %2").arg(position).arg(text());
+    // Qt announces every call as a change of name, also with the same name.
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 // Whether a pointer position falls on one of the cell's own device pixels,

@@ -1,5 +1,7 @@
 #include "pimarok_window.h"
 
+#include "accessible_factory.h"
+#include "always_selected_list.h"
 #include "application_font_scope.h"
 #include "cell_label.h"
 #include "entry_box.h"
@@ -70,6 +72,7 @@ Pimarok::Pimarok(QWidget *parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
 {
+    installAccessibleInterfaces();
     createDesignedControls();
     Form_Load();
 }
@@ -118,7 +121,7 @@ void Pimarok::createDesignedControls()
     Text1[0]->setAccessibleDescription(
         QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя"));
 
-    List1 = new QListWidget(this);
+    List1 = new AlwaysSelectedList(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(pixelRect(PositionList));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);

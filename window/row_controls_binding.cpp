@@ -25,8 +25,8 @@ void RowControlsBinding::setCellColour(qint16 cell, RgbColour colour)
 
 qint16 RowControlsBinding::selection() const
 {
-    // The selected row, not the current one: a Ctrl+click can deselect the
-    // current row, and then nothing is selected.
+    // The selected row, not the current one: the two differ when nothing is
+    // selected, which the user cannot bring about but the logic allows for.
     const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? qint16(-1) : qint16(selected.first().row());
 }

@@ -1,0 +1,341 @@
+#!/usr/bin/python3
+"""The program as a blind user's screen reader meets it: through the AT-SPI
+accessibility bus only, with the desktop's own accessibility stack, in a
+session of its own. The client reads the tree, picks a start, types a note,
+presses the buttons and a cell by their actions and listens to the events."""
+
+import os
+import pathlib
+import re
+import sys
+import time
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import atspi_session  # noqa: E402
+
+Atspi = None  # imported once the session's bus addresses are in the environment
+GLib = None
+
+CELLS = 25
+CYRILLIC = re.compile("[\u0400-\u04ff]")
+NAME_CHANGED = "object:property-change:accessible-name"
+FOCUS_EVENTS = ("focus:", "object:state-changed:focused")
+
+
+def is_bulgarian(text):
+    return bool(CYRILLIC.search(text or ""))
+
+
+SESSION = None
+
+
+def setUpModule():
+    """One session for every test: the AT-SPI client library keeps its first
+    accessibility bus for the life of the process."""
+    global Atspi, GLib, SESSION
+    SESSION = atspi_session.DesktopSession()
+    try:
+        os.environ.update(SESSION.env)
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi as atspi, GLib as glib
+        Atspi, GLib = atspi, glib
+        Atspi.init()
+    except BaseException:
+        SESSION.close()
+        raise
+
+
+def tearDownModule():
+    SESSION.close()
+
+
+class ScreenReaderCase(unittest.TestCase):
+    def setUp(self):
+        self.program = atspi_session.Program(SESSION, atspi_session.program_path())
+        self.addCleanup(self.program.close)
+        self.events = []
+        self.listener = Atspi.EventListener.new(self.events.append)
+        for kind in ("focus:", "object:state-changed:focused", NAME_CHANGED, "object:state-changed:selected"):
+            self.listener.register(kind)
+        self.addCleanup(self.listener.deregister, "focus:")
+        self.addCleanup(self.listener.deregister, "object:state-changed:focused")
+        self.addCleanup(self.listener.deregister, NAME_CHANGED)
+        self.addCleanup(self.listener.deregister, "object:state-changed:selected")
+        self.app = self.wait_for(self.find_application, "the program on the accessibility bus")
+        self.frame = self.app.get_child_at_index(0)
+        # Until the window has its controls and the statement its focus.
+        self.wait_for(lambda: self.frame.get_child_count() > 0 and self.has_state(self.statement(), "FOCUSED"),
+                      "the window's controls, with the statement focused")
+        self.settle()
+        self.events.clear()
+
+    # -- the screen reader's side -----------------------------------------
+
+    def find_application(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.program.process.pid:
+                return app
+        return None
+
+    @staticmethod
+    def pump():
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def settle(self):
+        """Makes sure every event the program sent so far has arrived: the
+        program answers calls in order on one connection, so the events it
+        sent before answering this one are in by the time the answer is."""
+        self.frame.clear_cache()
+        self.frame.get_child_count()
+        self.pump()
+
+    def wait_for(self, condition, what, timeout=15.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.pump()
+            result = condition()
+            if result:
+                return result
+            time.sleep(0.02)
+        self.fail(f"{what}: not reached in time")
+
+    def children(self, accessible):
+        return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+
+    def control(self, role_name, name):
+        return next(c for c in self.children(self.frame) if c.get_role_name() == role_name and c.get_name() == name)
+
+    def statement(self):
+        return self.control("text", "Условие на задачата")
+
+    def entry_box(self):
+        return self.control("text", "Съдържание на бележката")
+
+    def named(self, name):
+        return next(c for c in self.children(self.frame) if c.get_name() == name)
+
+    def cells(self):
+        return [c for c in self.children(self.frame) if c.get_name().startswith("Поле ")]
+
+    def cell_names(self):
+        for cell in self.cells():
+            cell.clear_cache()
+        return [cell.get_name() for cell in self.cells()]
+
+    def entries(self):
+        return self.children(self.named("Начална позиция"))
+
+    def selected_entries(self):
+        return [e.get_name() for e in self.entries() if self.has_state(e, "SELECTED")]
+
+    @staticmethod
+    def has_state(accessible, state):
+        accessible.clear_cache()
+        return accessible.get_state_set().contains(getattr(Atspi.StateType, state))
+
+    @staticmethod
+    def action_names(accessible):
+        return [accessible.get_action_name(i) for i in range(accessible.get_n_actions())]
+
+    @staticmethod
+    def do(accessible, action):
+        names = [accessible.get_action_name(i) for i in range(accessible.get_n_actions())]
+        accessible.do_action(names.index(action))
+
+    def focused_objects(self):
+        found = []
+        for control in self.children(self.frame):
+            if self.has_state(control, "FOCUSED"):
+                found.append(control.get_name())
+        for entry in self.entries():
+            if self.has_state(entry, "FOCUSED"):
+                found.append("entry " + entry.get_name())
+        return found
+
+    def focus_events(self):
+        return [(e.type, e.source.get_name()) for e in self.events
+                if e.type.startswith(FOCUS_EVENTS[0]) or (e.type.startswith(FOCUS_EVENTS[1]) and e.detail1 == 1)]
+
+    def name_changes(self):
+        return [e.source.get_name() for e in self.events if e.type.startswith(NAME_CHANGED)]
+
+    def assert_focus_stays_on_statement(self):
+        self.settle()
+        self.assertEqual(self.focus_events(), [], "a change the program made was announced as a focus change")
+        self.assertEqual(self.focused_objects(), ["Условие на задачата"])
+
+
+class TheTree(ScreenReaderCase):
+    def test_application_and_window(self):
+        self.assertEqual(self.app.get_role_name(), "application")
+        self.assertEqual(self.app.get_name(), "Пимарок")
+        self.assertEqual(self.app.get_child_count(), 1)
+        self.assertEqual(self.frame.get_role_name(), "frame")
+        self.assertTrue(self.frame.get_name().endswith("  ЗИВ - буква в определена позиция"), self.frame.get_name())
+
+    def test_controls_in_reading_order(self):
+        controls = [(c.get_role_name(), c.get_name()) for c in self.children(self.frame)]
+        expected = ([("label", "Пимарок")] + [("label", f"Поле {n}: празно") for n in range(1, CELLS + 1)]
+                    + [("label", "Начало"), ("label", "Съдържание на бележката"), ("list", "Начална позиция"),
+                       ("text", "Съдържание на бележката"), ("push button", "Въведи"), ("push button", "Чисти"),
+                       ("text", "Условие на задачата")])
+        self.assertEqual(controls, expected)
+
+    def test_controls_describe_themselves_in_bulgarian(self):
+        for control in self.children(self.frame):
+            if control.get_role_name() != "label" or control.get_name().startswith("Поле "):
+                with self.subTest(control=control.get_name()):
+                    self.assertTrue(is_bulgarian(control.get_description()), control.get_description())
+
+    def test_cells_can_be_pressed(self):
+        for cell in self.cells():
+            with self.subTest(cell=cell.get_name()):
+                self.assertEqual(self.action_names(cell), ["Press"])
+                self.assertTrue(self.has_state(cell, "READ_ONLY"))
+
+    def test_list_holds_the_positions_with_the_first_selected(self):
+        entries = self.entries()
+        self.assertEqual([e.get_name() for e in entries], [str(n) for n in range(1, CELLS + 1)])
+        self.assertEqual([e.get_role_name() for e in entries], ["list item"] * CELLS)
+        self.assertEqual(self.selected_entries(), ["1"])
+        table = self.named("Начална позиция")
+        self.assertEqual((table.get_n_rows(), table.get_n_columns()), (CELLS, 1))
+        self.assertEqual(table.get_selected_rows(), [0])
+
+    def test_states_of_the_boxes(self):
+        entry = self.entry_box()
+        statement = self.statement()
+        self.assertTrue(self.has_state(entry, "EDITABLE"))
+        self.assertFalse(self.has_state(entry, "READ_ONLY"))
+        self.assertTrue(self.has_state(statement, "READ_ONLY"))
+        self.assertTrue(self.has_state(statement, "MULTI_LINE"))
+        self.assertFalse(self.has_state(statement, "EDITABLE"))
+        self.assertEqual(self.focused_objects(), ["Условие на задачата"])
+
+
+class TheStatement(ScreenReaderCase):
+    def test_can_be_read_line_by_line(self):
+        statement = self.statement()
+        text = statement.get_text(0, -1)
+        self.assertTrue(text.startswith("В едно семейство използвали въртележка"), text[:40])
+        self.assertEqual(text.count("\n"), 6)
+        # Qt's bridge answers the older call by boundaries, not GetStringAtOffset.
+        line = statement.get_text_at_offset(0, Atspi.TextBoundaryType.LINE_START)
+        self.assertTrue(text.startswith(line.content) and 0 < len(line.content) < text.index("\n"), line.content)
+
+    def test_refuses_every_edit(self):
+        statement = self.statement()
+        before = statement.get_text(0, -1)
+        self.assertNotIn("EditableText", statement.get_interfaces())
+        edits = {
+            "replace the whole text": lambda: Atspi.EditableText.set_text_contents(statement, "Х"),
+            "insert": lambda: Atspi.EditableText.insert_text(statement, 0, "Х", 1),
+            "delete": lambda: Atspi.EditableText.delete_text(statement, 0, 10),
+            "cut": lambda: Atspi.EditableText.cut_text(statement, 0, 10),
+            "paste": lambda: Atspi.EditableText.paste_text(statement, 0),
+        }
+        for what, edit in edits.items():
+            with self.subTest(edit=what):
+                try:
+                    edit()
+                except GLib.Error:
+                    pass
+                statement.clear_cache()
+                self.assertEqual(statement.get_text(0, -1), before)
+
+    def test_text_can_be_selected(self):
+        statement = self.statement()
+        statement.add_selection(3, 8)
+        self.assertEqual(statement.get_n_selections(), 1)
+        selected = statement.get_selection(0)
+        self.assertEqual((selected.start_offset, selected.end_offset), (3, 8))
+
+
+class UsingTheProgram(ScreenReaderCase):
+    def test_road_of_one_click_and_clearing(self):
+        entries = self.entries()
+        self.do(entries[20], "Toggle")
+        self.wait_for(lambda: self.selected_entries() == ["21"], "entry 21 selected")
+        self.assert_focus_stays_on_statement()
+
+        entry = self.entry_box()
+        entry.set_text_contents("ЗДРАВЕЙ СВЯТ")
+        self.do(self.named("Въведи"), "Press")
+        expected = ["празно"] * CELLS
+        for cell, letter in zip(list(range(20, 25)) + list(range(0, 7)), "ЗДРАВЕЙ СВЯТ"):
+            if letter != " ":
+                expected[cell] = letter
+        expected_names = [f"Поле {n + 1}: {v}" for n, v in enumerate(expected)]
+        self.wait_for(lambda: self.cell_names() == expected_names, "the message in the cells")
+        self.wait_for(lambda: self.selected_entries() == ["8"], "entry 8 selected")
+        entry.clear_cache()
+        self.assertEqual(entry.get_text(0, -1), "")
+        self.assert_focus_stays_on_statement()
+        written = sorted(name for name in expected_names if not name.endswith("празно"))
+        self.assertEqual(sorted(self.name_changes()), written, "one name change per written cell")
+
+        self.events.clear()
+        entry.set_text_contents("НЕПОСТАВЕНО")
+        self.do(self.named("Чисти"), "Press")
+        empty = [f"Поле {n}: празно" for n in range(1, CELLS + 1)]
+        self.wait_for(lambda: self.cell_names() == empty, "every cell empty")
+        self.wait_for(lambda: self.selected_entries() == ["1"], "entry 1 selected")
+        entry.clear_cache()
+        self.assertEqual(entry.get_text(0, -1), "")
+        self.assert_focus_stays_on_statement()
+        self.assertEqual(sorted(self.name_changes()), sorted(f"Поле {int(n.split()[1][:-1])}: празно"
+                                                             for n in written))
+
+    def test_pressing_a_cell_makes_it_the_start(self):
+        cell = self.cells()[12]
+        self.do(cell, "Press")
+        self.wait_for(lambda: self.selected_entries() == ["13"], "entry 13 selected")
+        self.assert_focus_stays_on_statement()
+        self.assertEqual(self.name_changes(), [])
+
+        self.entry_box().set_text_contents("АБ")
+        self.do(self.named("Въведи"), "Press")
+        self.wait_for(lambda: self.cell_names()[12:14] == ["Поле 13: А", "Поле 14: Б"], "the message from cell 13")
+
+    def test_the_selected_entry_stays_selected(self):
+        self.do(self.entries()[0], "Toggle")
+        self.settle()
+        self.assertEqual(self.selected_entries(), ["1"])
+        self.assertFalse(self.named("Начална позиция").remove_row_selection(0))
+        self.assertEqual(self.selected_entries(), ["1"])
+
+    def test_ctrl_click_on_the_selected_entry_keeps_it(self):
+        first = self.entries()[0]
+        place = first.get_extents(Atspi.CoordType.SCREEN)
+        self.program.ctrl_click(place.x + place.width // 2, place.y + place.height // 2)
+        self.wait_for(lambda: self.has_state(self.named("Начална позиция"), "FOCUSED"), "the click in the list")
+        self.settle()
+        self.assertEqual(self.selected_entries(), ["1"])
+
+    def test_entry_box_takes_at_most_25_characters(self):
+        entry = self.entry_box()
+        entry.set_text_contents("А" * 30)
+        self.wait_for(lambda: entry.clear_cache() or entry.get_character_count() == 25, "25 characters")
+
+    def test_focus_follows_the_keyboard(self):
+        tab, down = 0xff09, 0xff54
+        Atspi.generate_keyboard_event(tab, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+        self.wait_for(lambda: ("focus:", "Начална позиция") in self.focus_events(), "focus in the list")
+        self.assertIn("Начална позиция", self.focused_objects())
+        Atspi.generate_keyboard_event(down, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+        self.wait_for(lambda: ("focus:", "2") in self.focus_events(), "focus on entry 2")
+        self.settle()
+        # The list has the keyboard, and in it its current entry: Qt's bridge
+        # marks both, the list as the widget and the entry as its focused child.
+        self.assertEqual(self.focused_objects(), ["Начална позиция", "entry 2"])
+        self.assertEqual(self.selected_entries(), ["2"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,26 @@
+#include "accessible_cell.h"
+
+#include "cell_label.h"
+
+AccessibleCell::AccessibleCell(CellLabel *cell)
+    : QAccessibleWidget(cell, QAccessible::StaticText)
+{ }
+
+CellLabel *AccessibleCell::cell() const { return static_cast<CellLabel *>(widget()); }
+
+QAccessible::State AccessibleCell::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    return state;
+}
+
+QStringList AccessibleCell::actionNames() const { return {pressAction()}; }
+
+void AccessibleCell::doAction(const QString &actionName)
+{
+    if (actionName != pressAction())
+        QAccessibleWidget::doAction(actionName);
+    else if (cell()->isEnabled())
+        emit cell()->clicked();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Makes Qt use this program's own accessible interfaces where Qt's stock ones
+// tell a screen reader something wrong. Safe to call more than once. Only the
+// factory is registered here; the interfaces themselves are created when an
+// assistive technology first asks for an object.
+void installAccessibleInterfaces();
