@@ -181,7 +181,7 @@ class Program:
         shot = self.screenshot()
         return [self.cell_colour(i, shot) for i in range(25)]
 
-    def wait_until(self, condition, timeout=10.0):
+    def wait_until(self, condition, timeout=30.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             try:

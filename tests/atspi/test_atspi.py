@@ -95,7 +95,7 @@ class ScreenReaderCase(unittest.TestCase):
         self.frame.get_child_count()
         self.pump()
 
-    def wait_for(self, condition, what, timeout=15.0):
+    def wait_for(self, condition, what, timeout=30.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             self.pump()

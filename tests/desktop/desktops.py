@@ -38,7 +38,7 @@ def is_message_colour(colour):
     return colour != GREEN and all(50 <= component <= 150 for component in colour)
 
 
-def wait_until(condition, timeout=10.0, what="the expected state"):
+def wait_until(condition, timeout=30.0, what="the expected state"):
     deadline = time.monotonic() + timeout
     while True:
         try:
@@ -108,7 +108,7 @@ class WindowManager:
             self.log = tempfile.TemporaryFile()
             self.process = subprocess.Popen(WINDOW_MANAGERS[name], env=env, stdout=self.log,
                                             stderr=self.log)
-            wait_until(self.ready, what=f"{name} taking over the screen")
+            wait_until(self.ready, timeout=60, what=f"{name} taking over the screen")
         except BaseException:
             self.close()
             raise

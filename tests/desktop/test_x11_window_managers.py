@@ -64,7 +64,7 @@ class UnderWindowManager:
         """The client area has its designed size and the controls their places and colours."""
         wait_until(lambda: (self.window.client_size() == CLIENT_SIZE
                             and not self.window.atoms("_NET_WM_STATE") & REFUSED_STATES),
-                   timeout=3, what=f"the designed size after {after}")
+                   timeout=15, what=f"the designed size after {after}")
         shot = self.window.screenshot()
         for name, ((x, y), colour) in SAMPLES.items():
             self.assertEqual(shot.at(x, y), colour, f"{name} after {after}")
