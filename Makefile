@@ -44,10 +44,13 @@ test-fuzz: deps-test
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 
-# Benchmarks: start-up against bare Qt windows, the handlers' CPU time and growth.
+# Benchmarks: start-up against the same picture painted by one widget (after
+# checking that it is the same picture) and bare Qt windows; the handlers' CPU
+# time and growth.
 bench: deps-bench
 	cmake --preset bench
 	cmake --build --preset bench
+	python3 bench/compare_frames.py build/bench-build
 	python3 bench/run_startup.py build/bench-build
 	./build/bench-build/bench/bench_handlers
 

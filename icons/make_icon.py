@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's hamburger icon and writes it as SVG, as a 32 x 32
-indexed-colour PNG with a transparent background, and as a Windows ICO.
+indexed-colour PNG with a transparent background, as a Windows ICO, and as a
+C++ header of ARGB32 pixels that the window shows without decoding a file.
 
 The picture is a list of layers, each a rounded rectangle in a 32 x 32 grid;
 the PNG is those layers filled pixel by pixel, so both files show the same
@@ -83,12 +84,28 @@ def svg():
             '  <title>Пимарок</title>\n' + "\n".join(shapes) + "\n</svg>\n")
 
 
+def pixel_header(grid):
+    words = [0xFF000000 | (r << 16) | (g << 8) | b if c else 0 for row in grid for c in row
+             for r, g, b in [c or (0, 0, 0)]]
+    rows = [", ".join(f"0x{word:08x}" for word in words[start:start + 8]) for start in range(0, len(words), 8)]
+    return ("#pragma once\n\n"
+            "// Written by icons/make_icon.py: the 32 x 32 icon as ARGB32 pixels, row by row.\n\n"
+            "#include <cstdint>\n\n"
+            "namespace PimarokIcon {\n\n"
+            f"inline constexpr int Size = {SIZE};\n"
+            "// clang-format off\n"
+            "inline constexpr std::uint32_t Pixels[Size * Size] = {\n"
+            + "".join(f"    {row},\n" for row in rows)
+            + "};\n// clang-format on\n\n} // namespace PimarokIcon\n")
+
+
 def main():
     here = pathlib.Path(__file__).resolve().parent
     data = png(pixels())
     (here / "pimarok.png").write_bytes(data)
     (here / "pimarok.ico").write_bytes(ico(data))
     (here / "pimarok.svg").write_text(svg(), encoding="utf-8")
+    (here / "pimarok_icon_pixels.h").write_text(pixel_header(pixels()), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -181,6 +181,10 @@ void WindowTest::statementText()
     QCOMPARE(f.statement()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(f.statement()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(f.statement()->verticalScrollBar()->maximum() > 0);
+    // The reader starts at the beginning of the text, with nothing to undo.
+    QCOMPARE(f.statement()->textCursor().position(), 0);
+    QCOMPARE(f.statement()->verticalScrollBar()->value(), 0);
+    QVERIFY(!f.statement()->document()->isUndoAvailable());
 }
 
 void WindowTest::roadOfOneClick()

@@ -2,19 +2,27 @@
 
 #include "accessible_factory.h"
 #include "always_selected_list.h"
+#include "application_font_scope.h"
 #include "cell_label.h"
 #include "entry_box.h"
+#include "faced_button.h"
 #include "message_row.h"
+#include "pimarok_icon_pixels.h"
 #include "publisher.h"
 #include "window_layout.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
 
@@ -46,20 +54,14 @@ QLabel *createHeading(QWidget *parent, const QString &name, TwipsRect place, con
     return label;
 }
 
-// A push button whose face is drawn in `face`. The border must be part of the
-// style sheet too, or Qt's style draws its own gradient over the colour.
+// A push button whose face is drawn in `face`, with a raised edge.
 QPushButton *createButton(QWidget *parent, const QString &name, TwipsRect place, const QString &text, RgbColour face)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new FacedButton(text, toQColor(face), parent);
     button->setObjectName(name);
     button->setGeometry(pixelRect(place));
     button->setAutoDefault(false);
     button->setDefault(false);
-    const QString colour = toQColor(face).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
-                                         "QPushButton:pressed { border-style: inset; }"
-                                         "QPushButton:focus { border-color: %1; outline: 1px dotted black; }")
-                              .arg(colour));
     return button;
 }
 
@@ -81,8 +83,10 @@ void Pimarok::createDesignedControls()
 {
     setObjectName(QStringLiteral("Pimarok"));
     setWindowTitle(QStringLiteral(PIMAROK_PUBLISHER_ADDRESS "  ") + CaptionTitle);
-    // Naming the format spares Qt probing every image plugin at start-up.
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/pimarok.png"), "PNG")));
+    // The icon's pixels are compiled in: reading even a named PNG makes Qt
+    // load its image format plugins at start-up.
+    setWindowIcon(QIcon(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(PimarokIcon::Pixels),
+                                                  PimarokIcon::Size, PimarokIcon::Size, QImage::Format_ARGB32))));
     setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
     QFont font(FontFamily, FontPointSize, QFont::Normal, false);
     setFont(font);
@@ -94,7 +98,7 @@ void Pimarok::createDesignedControls()
     Label2[0]->setPlaceTwips(FirstCell);
     Label1[2] = createHeading(this, QStringLiteral("Label1_2"), EntryHeading, EntryHeadingText);
 
-    Text1[0] = new QPlainTextEdit(this);
+    Text1[0] = ApplicationFontScope::construct<QPlainTextEdit>(font, this);
     Text1[0]->setObjectName(QStringLiteral("Text1_0"));
     Text1[0]->setGeometry(pixelRect(StatementBox));
     Text1[0]->setReadOnly(true);
@@ -102,7 +106,17 @@ void Pimarok::createDesignedControls()
     Text1[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1[0]->setPlainText(StatementText);
+    // The text goes into the document directly: the box's own setPlainText
+    // lays out the text at once to show the cursor, before the box has its
+    // final width, and all of that is laid out again for the first frame.
+    // Filling the document leaves the (unseen) cursor at the end; it goes back
+    // to the start as soon as events run, before any key or reader can use it.
+    Text1[0]->document()->setPlainText(StatementText);
+    QTimer::singleShot(0, Text1[0], [edit = Text1[0]] { edit->moveCursor(QTextCursor::Start); });
+    // Each paragraph keeps its shaped glyphs from layout to painting; without
+    // this Qt shapes every visible line a second time to paint it.
+    for (QTextBlock block = Text1[0]->document()->firstBlock(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     Text1[0]->setAccessibleName(QStringLiteral("Условие на задачата"));
     Text1[0]->setAccessibleDescription(
         QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя"));
@@ -117,7 +131,7 @@ void Pimarok::createDesignedControls()
     List1->setAccessibleName(QStringLiteral("Начална позиция"));
     List1->setAccessibleDescription(QStringLiteral("Позицията от 1 до 25, от която започва следващата бележка"));
 
-    Text2 = new CharacterLimitedLineEdit(this);
+    Text2 = ApplicationFontScope::construct<CharacterLimitedLineEdit>(font, this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(pixelRect(EntryBox));
     Text2->setAlignment(Qt::AlignCenter);

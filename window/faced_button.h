@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+// A push button with a face of one colour and a two-pixel raised edge, lit on
+// its top and left, sunk while it is held down, and a dotted outline inside
+// the edge while it has the focus. It paints itself: a style sheet would give
+// the same picture, but makes Qt build and consult a style sheet style for
+// the button's every polish and paint.
+class FacedButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    FacedButton(const QString &text, const QColor &face, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_face;
+};
