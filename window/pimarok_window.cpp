@@ -22,7 +22,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <cmath>
 
@@ -109,10 +108,9 @@ void Pimarok::createDesignedControls()
     // The text goes into the document directly: the box's own setPlainText
     // lays out the text at once to show the cursor, before the box has its
     // final width, and all of that is laid out again for the first frame.
-    // Filling the document leaves the (unseen) cursor at the end; it goes back
-    // to the start as soon as events run, before any key or reader can use it.
+    // Filling the document leaves the (unseen) cursor at the end; showEvent
+    // puts it at the start.
     Text1[0]->document()->setPlainText(StatementText);
-    QTimer::singleShot(0, Text1[0], [edit = Text1[0]] { edit->moveCursor(QTextCursor::Start); });
     // Each paragraph keeps its shaped glyphs from layout to painting; without
     // this Qt shapes every visible line a second time to paint it.
     for (QTextBlock block = Text1[0]->document()->firstBlock(); block.isValid(); block = block.next())
@@ -162,6 +160,19 @@ void Pimarok::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(Background));
+}
+
+// The statement's cursor goes to the start of its text when the window is
+// first shown, before any key or reader can reach it: by then the box has its
+// final width, so the layout that placing the cursor needs is the one the
+// first frame paints from, rather than one at a passing width.
+void Pimarok::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!statementCursorPlaced) {
+        statementCursorPlaced = true;
+        Text1[0]->moveCursor(QTextCursor::Start);
+    }
 }
 
 void Pimarok::connectCell(CellLabel *cell)

@@ -31,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createDesignedControls();
@@ -50,6 +51,7 @@ private:
     QListWidget *List1 = nullptr;
 
     qint16 nextStart = 0;
+    bool statementCursorPlaced = false;
     ClockSeededRandomSource randomSource;
     // Made by Form_Load as soon as the 25 cells exist.
     std::optional<RowControlsBinding> controls;
