@@ -2,7 +2,8 @@
 # first installs whatever Debian packages are missing: `run` what building and
 # running the program needs, `test` the test tools too.
 
-.PHONY: all deps deps-run deps-test deps-bench build run test test-default test-sanitize test-fuzz bench package clean
+.PHONY: all deps deps-run deps-test deps-bench build run test test-sanitize test-fuzz build-sanitize build-fuzz \
+        ctest-default ctest-sanitize ctest-fuzz bench package clean
 
 all: build
 
@@ -23,25 +24,38 @@ run: build
 
 # Every test on the normal build; beside it, every one that tests the
 # program's own code again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a minute of fuzzing of the row logic. The three run at the same time,
-# each one's output shown whole when it ends. The test build compiles the
-# benchmarks too, so that the static checks see their code.
+# and a minute of fuzzing of the row logic. The three builds come first, each
+# on all cores; then the three sets of tests run at the same time, each one's
+# output shown whole when it ends, with no compiler competing with the tests
+# that watch a real window. The test build compiles the benchmarks too, so
+# that the static checks see their code.
 test: deps-test
 	cmake --preset default -DPIMAROK_BENCH=ON
 	cmake --build --preset default
-	$(MAKE) --no-print-directory -j3 --output-sync=target test-default test-sanitize test-fuzz PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory build-sanitize build-fuzz PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory -j3 --output-sync=target ctest-default ctest-sanitize ctest-fuzz PIMAROK_DEPS=checked
 
-test-default: deps-test
-	ctest --preset default
-
-test-sanitize: deps-test
-	cmake --preset sanitize
-	cmake --build --preset sanitize
+test-sanitize: build-sanitize
 	ctest --preset sanitize
 
-test-fuzz: deps-test
+test-fuzz: build-fuzz
+	ctest --preset fuzz
+
+build-sanitize: deps-test
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+
+build-fuzz: deps-test
 	cmake --preset fuzz
 	cmake --build --preset fuzz
+
+ctest-default:
+	ctest --preset default
+
+ctest-sanitize:
+	ctest --preset sanitize
+
+ctest-fuzz:
 	ctest --preset fuzz
 
 # Benchmarks: start-up against the same picture painted by one widget (after

@@ -133,7 +133,7 @@ class WithInput(WestonCase):
         right, bottom = self.weston.size[0] - 1, self.weston.size[1] - 1
         for x, y in ((0, 0), (right, bottom), (0, 0)):
             self.xdotool("mousemove", str(x), str(y))
-            time.sleep(0.05)
+            time.sleep(0.2)
 
     def xdotool(self, *arguments):
         run("xdotool", *arguments, env=self.x_server.env)
@@ -141,7 +141,7 @@ class WithInput(WestonCase):
     def click(self, x, y, *, clicks=1):
         """Clicks the point (x, y) of the client area (negative y: the title bar)."""
         self.xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
-        time.sleep(0.1)
+        time.sleep(0.25)
         self.xdotool("click", "--repeat", str(clicks), "--delay", "80", "1")
         time.sleep(0.2)
 
