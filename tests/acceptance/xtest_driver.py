@@ -5,16 +5,10 @@ straight from the server. Starting one xdotool or xclip process per action
 costs milliseconds; a request on an open connection costs microseconds."""
 
 import select
-import sys
 import threading
 import time
 
-try:
-    from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
-except ImportError:
-    # Debian's python3-xlib, seen from an interpreter outside Debian's own.
-    sys.path.append("/usr/lib/python3/dist-packages")
-    from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
+from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
 from Xlib.ext import xtest  # noqa: F401  (registers the fake_input request)
 from Xlib.protocol import event as xevent, rq
 
