@@ -48,7 +48,8 @@ def main():
     try:
         for name, program in (("program", f"{build}/pimarok"), ("floor", f"{build}/bench/painted_floor")):
             shots[name] = os.path.join(scratch.name, name + ".ppm")
-            subprocess.run([f"{build}/bench/frame_shot", shots[name], "24", "44", "0", "255", "0", program],
+            subprocess.run([f"{build}/bench/startup_watcher", "--shot", shots[name], "24", "44", "0", "255", "0",
+                            program],
                            env=env, check=True, timeout=60)
     finally:
         server.terminate()

@@ -1,9 +1,11 @@
 // Starts a program and measures the time to its first painted frame: from exec
 // until a given pixel of its first mapped top-level window has a given colour
 // on the X server. Prints the wall time, the CPU time the program spent until
-// then (all its threads) and its peak resident memory at that moment.
+// then (all its threads) and its peak resident memory at that moment. With
+// --shot, it lets the frame settle for half a second instead and writes the
+// whole window as a binary PPM image.
 //
-// usage: startup_watcher X Y RED GREEN BLUE PROGRAM [ARGUMENTS...]
+// usage: startup_watcher [--shot OUTPUT.ppm] X Y RED GREEN BLUE PROGRAM [ARGUMENTS...]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -59,12 +62,54 @@ long peakKib(pid_t pid)
     return -1;
 }
 
+unsigned long pixelAt(Display *display, Window window, int x, int y)
+{
+    XImage *image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+    if (image)
+        XDestroyImage(image);
+    return pixel;
+}
+
+bool writeWindow(Display *display, Window window, const char *path)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    XImage *image
+        = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    FILE *out = std::fopen(path, "wb");
+    if (!out) {
+        XDestroyImage(image);
+        return false;
+    }
+    std::fprintf(out, "P6\n%d %d\n255\n", attributes.width, attributes.height);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                          static_cast<unsigned char>(pixel >> 8), static_cast<unsigned char>(pixel)};
+            std::fwrite(rgb, 1, 3, out);
+        }
+    }
+    XDestroyImage(image);
+    return std::fclose(out) == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const char *shot = nullptr;
+    if (argc > 2 && std::strcmp(argv[1], "--shot") == 0) {
+        shot = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 7) {
-        std::fprintf(stderr, "usage: %s X Y RED GREEN BLUE PROGRAM [ARGUMENTS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: startup_watcher [--shot OUTPUT.ppm] X Y RED GREEN BLUE PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     const int x = std::atoi(argv[1]);
@@ -95,22 +140,21 @@ int main(int argc, char *argv[])
         if (event.type == MapNotify && event.xmap.event == root)
             window = event.xmap.window;
     }
-    for (;;) {
-        XImage *image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
-        if (image)
-            XDestroyImage(image);
-        if (pixel == wanted)
-            break;
+    while (pixelAt(display, window, x, y) != wanted)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
     const double wall = elapsedMs(started);
     const double cpu = cpuMs(child);
     const long peak = peakKib(child);
+    bool written = true;
+    if (shot) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        written = writeWindow(display, window, shot);
+    }
 
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
-    std::printf("%.2f %.2f %ld\n", wall, cpu, peak);
-    return 0;
+    if (!shot)
+        std::printf("%.2f %.2f %ld\n", wall, cpu, peak);
+    return written ? 0 : 1;
 }
