@@ -12,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 
+from private_display import private_display
+
 # Pixels may differ in at most this share of the window.
 LIMIT = 0.015
 # Channels closer than this count as the same (anti-aliasing of the same glyph).
@@ -35,25 +37,14 @@ def read_ppm(path):
 
 def main():
     build = sys.argv[1]
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = ":" + pipe.readline().strip()
-    scratch = tempfile.TemporaryDirectory()
-    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=scratch.name)
-    env.pop("QT_QPA_PLATFORM", None)
     shots = {}
-    try:
+    scratch = tempfile.TemporaryDirectory()
+    with private_display() as env:
         for name, program in (("program", f"{build}/pimarok"), ("floor", f"{build}/bench/painted_floor")):
             shots[name] = os.path.join(scratch.name, name + ".ppm")
             subprocess.run([f"{build}/bench/startup_watcher", "--shot", shots[name], "24", "44", "0", "255", "0",
                             program],
                            env=env, check=True, timeout=60)
-    finally:
-        server.terminate()
-        server.wait()
 
     width, height, program = read_ppm(shots["program"])
     floor_size = read_ppm(shots["floor"])

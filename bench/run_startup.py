@@ -5,11 +5,11 @@ two bare Qt windows, measured in interleaved rounds in one private X server.
 Prints a Markdown table of medians and of the medians of the per-round ratios
 to the floor."""
 
-import os
 import statistics
 import subprocess
 import sys
-import tempfile
+
+from private_display import private_display
 
 build = sys.argv[1]
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 11
@@ -21,17 +21,8 @@ CANDIDATES = [
     ("bare empty window", ["4", "100", "192", "192", "255", f"{build}/bench/bare_window", "empty"]),
 ]
 
-read_end, write_end = os.pipe()
-server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                          pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(write_end)
-with os.fdopen(read_end) as pipe:
-    display = ":" + pipe.readline().strip()
-env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=tempfile.mkdtemp())
-env.pop("QT_QPA_PLATFORM", None)
-
 results = {name: [] for name, _ in CANDIDATES}
-try:
+with private_display() as env:
     # One run of each first, so every candidate starts with warm file caches.
     for name, arguments in CANDIDATES:
         subprocess.run([f"{build}/bench/startup_watcher", *arguments], env=env, capture_output=True, check=True)
@@ -40,9 +31,6 @@ try:
             out = subprocess.run([f"{build}/bench/startup_watcher", *arguments], env=env,
                                  capture_output=True, text=True, check=True).stdout.split()
             results[name].append(tuple(float(value) for value in out))
-finally:
-    server.terminate()
-    server.wait()
 
 floor = results[CANDIDATES[1][0]]
 

@@ -34,21 +34,39 @@ def run(*command, env=None, check=True, input_text=None):
                           input=input_text, timeout=30)
 
 
+def start_xvfb(width=1280, height=1024):
+    """Starts Xvfb on a display number of its own choosing; gives the process and the display."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        end_child(process)
+        raise RuntimeError("Xvfb did not start")
+    return process, f":{number}"
+
+
+def end_child(process, grace=10):
+    """Ends a child started here, by its process id: SIGTERM, then SIGKILL
+    after `grace` seconds; and reaps it."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class XServer:
     """Xvfb on a display number of its own choosing, with a US and a Bulgarian keyboard layout."""
 
     def __init__(self, width=1280, height=1024):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.display = f":{number}"
+        self.process, self.display = start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
@@ -57,8 +75,7 @@ class XServer:
         run("setxkbmap", "-layout", "us,bg", env=self.env)
 
     def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
+        end_child(self.process)
 
 
 class Program:

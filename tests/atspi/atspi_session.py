@@ -10,10 +10,14 @@ import os
 import pathlib
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
 from gi.repository import Gio, GLib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "acceptance"))
+from xsession import end_child, start_xvfb  # noqa: E402
 
 LAUNCHER_CANDIDATES = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 CAPTION_END = "ЗИВ - буква в определена позиция"
@@ -24,18 +28,6 @@ def find_launcher():
         if os.access(candidate, os.X_OK):
             return candidate
     raise RuntimeError("at-spi-bus-launcher not found; install at-spi2-core")
-
-
-def end_child(process, grace=2.0):
-    """Ends a process that this session started: SIGTERM, then SIGKILL."""
-    if process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout=grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 def end_process(pid, grace=1.0):
@@ -145,17 +137,9 @@ class DesktopSession:
         self._started.append(self.a11y_bus.pid_of("org.freedesktop.DBus"))
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                    "-nolisten", "tcp", "-noreset"],
-                                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
+        process, display = start_xvfb(1024, 768)
         self._remember("Xvfb", process)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        return f":{number}"
+        return display
 
     def _start_session_bus(self):
         process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
@@ -196,7 +180,7 @@ class DesktopSession:
         end_process(registry, grace=0.3)
         for started in reversed(self._started):
             if isinstance(started, subprocess.Popen):
-                end_child(started)
+                end_child(started, grace=2.0)
             else:
                 end_process(started)
         self._started = []

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "acceptance"))
-from xsession import Screenshot, XServer, run  # noqa: E402,F401
+from xsession import Screenshot, XServer, end_child, run  # noqa: E402,F401
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 DESKTOP_ENTRY = SOURCE / "packaging" / "org.example.pimarok.desktop"
@@ -50,17 +50,6 @@ def wait_until(condition, timeout=30.0, what="the expected state"):
         if time.monotonic() > deadline:
             raise AssertionError(f"{what} was not reached in time")
         time.sleep(0.05)
-
-
-def end_process(process, timeout=10):
-    """Ends a child started here, by its process id, and reaps it."""
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 class SessionBus:
@@ -125,7 +114,7 @@ class WindowManager:
 
     def close(self):
         if getattr(self, "process", None):
-            end_process(self.process)
+            end_child(self.process)
         if getattr(self, "bus", None):
             self.bus.close()
         if getattr(self, "log", None):
@@ -220,7 +209,7 @@ class Weston:
         return Screenshot.from_ppm(ppm)
 
     def close(self):
-        end_process(self.process)
+        end_child(self.process)
         self.log.close()
         self.dir.cleanup()
 
@@ -251,7 +240,7 @@ class WaylandProgram:
         return pattern.findall(text)
 
     def close(self):
-        end_process(self.process)
+        end_child(self.process)
         self.protocol.close()
 
 

@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktops import (CAPTION, CLIENT_SIZE, GREEN, WINDOW_MANAGERS, WindowManager,  # noqa: E402
-                      X11Window, desktop_entry, end_process, run, tools_missing, wait_until)
+                      X11Window, desktop_entry, end_child, run, tools_missing, wait_until)
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 
@@ -51,7 +51,7 @@ class UnderWindowManager:
         self.errors = open(os.devnull, "wb")
         self.addCleanup(self.errors.close)
         self.process = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=self.errors)
-        self.addCleanup(end_process, self.process)
+        self.addCleanup(end_child, self.process)
         # This program's window alone: the last test's may still be going away.
         window_id = wait_until(lambda: run("xdotool", "search", "--all", "--onlyvisible", "--pid",
                                            str(self.process.pid), "--name", CAPTION, env=env,
