@@ -1,6 +1,8 @@
+#include "accessible_factory.h"
 #include "display_check.h"
+#include "logical_size_keeper.h"
 #include "pimarok_window.h"
-#include "titled_frame.h"
+#include "top_level.h"
 #include "window_state_keeper.h"
 
 #include <QApplication>
@@ -23,15 +25,6 @@ void setApplicationNames()
     QApplication::setDesktopFileName(QStringLiteral("org.example.pimarok"));
 }
 
-// On Wayland the program draws its own title bar (see TitledFrame); elsewhere
-// the window manager frames the main window itself.
-std::unique_ptr<QWidget> topLevelWindow(Pimarok *window)
-{
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return std::make_unique<TitledFrame>(window);
-    return std::unique_ptr<QWidget>(window);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -40,9 +33,11 @@ int main(int argc, char *argv[])
     DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
+    installAccessibleInterfaces();
 
-    const std::unique_ptr<QWidget> window = topLevelWindow(new Pimarok);
+    const std::unique_ptr<QWidget> window = makeTopLevel(new Pimarok);
     new WindowStateKeeper(window.get());
+    LogicalSizeKeeper::keepWhereNeeded(window.get());
     window->show();
     return application.exec();
 }

@@ -3,6 +3,7 @@
 // row it causes, against a repaint of the unchanged row as the baseline; then
 // growth over 100,000 messages and clears.
 
+#include "accessible_factory.h"
 #include "pimarok_window.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    installAccessibleInterfaces();
     Pimarok window;
     window.show();
     paint();

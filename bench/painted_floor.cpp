@@ -4,7 +4,8 @@
 // program's widgets have them drawn; the rest is filled and written by hand.
 
 #include "message_row.h"
-#include "window_layout.h"
+#include "qt_colour.h"
+#include "window_design.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,8 +16,6 @@
 namespace {
 
 using namespace WindowDesign;
-
-QColor toQColor(RgbColour c) { return QColor(c.red, c.green, c.blue); }
 
 class PaintedFloor : public QWidget
 {

@@ -3,6 +3,7 @@
 // The real main window, shown on Qt's offscreen platform, with its controls
 // found by their object names and helpers that act as a user would.
 
+#include "accessible_factory.h"
 #include "cell_label.h"
 #include "entry_box.h"
 #include "pimarok_window.h"
@@ -22,7 +23,7 @@ class WindowFixture
 {
 public:
     WindowFixture()
-        : window(std::make_unique<Pimarok>())
+        : window((installAccessibleInterfaces(), std::make_unique<Pimarok>()))
     {
         window->show();
         window->activateWindow();

@@ -1,6 +1,5 @@
 #include "pimarok_window.h"
 
-#include "accessible_factory.h"
 #include "always_selected_list.h"
 #include "application_font_scope.h"
 #include "cell_label.h"
@@ -9,7 +8,8 @@
 #include "message_row.h"
 #include "pimarok_icon_pixels.h"
 #include "publisher.h"
-#include "window_layout.h"
+#include "qt_colour.h"
+#include "window_design.h"
 
 #include <QIcon>
 #include <QImage>
@@ -28,8 +28,6 @@
 namespace {
 
 using namespace WindowDesign;
-
-QColor toQColor(RgbColour c) { return QColor(c.red, c.green, c.blue); }
 
 // A cell's Left and Width in twips, as the design reads and writes them; the
 // cell keeps them in twips and places itself on the screen's pixels.
@@ -71,7 +69,6 @@ Pimarok::Pimarok(QWidget *parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
 {
-    installAccessibleInterfaces();
     createDesignedControls();
     Form_Load();
 }

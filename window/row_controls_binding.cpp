@@ -2,6 +2,7 @@
 
 #include "cell_label.h"
 #include "entry_box.h"
+#include "qt_colour.h"
 
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -20,7 +21,7 @@ void RowControlsBinding::setCellCaption(qint16 cell, const QString &caption)
 
 void RowControlsBinding::setCellColour(qint16 cell, RgbColour colour)
 {
-    m_cells.at(std::size_t(cell))->setBackground(QColor(colour.red, colour.green, colour.blue));
+    m_cells.at(std::size_t(cell))->setBackground(toQColor(colour));
 }
 
 qint16 RowControlsBinding::selection() const

@@ -28,7 +28,7 @@ while IFS= read -r -d '' object; do
         echo "no control flow protection: ${object#"$build_dir"/}"
         unmarked=1
     fi
-done < <(find "$build_dir/row" "$build_dir/window" "$build_dir/app" -name '*.o' -print0)
+done < <(find "$build_dir/row" "$build_dir/controls" "$build_dir/window" "$build_dir/accessibility" "$build_dir/shell" "$build_dir/app" -name '*.o' -print0)
 [ $unmarked -eq 0 ] || fail "control flow protection"
 echo "every object of the program carries control flow protection (IBT, SHSTK)"
 echo "1 passed, 0 failed"

@@ -9,7 +9,7 @@ class QWidget;
 // another program's request (or its own), whatever the window's hints say;
 // this one would then grow and leave its controls pinned top left. The keeper
 // asks at once for the state to be left again, and keeps a minimised state.
-class WindowStateKeeper : public QObject
+class WindowStateKeeper final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WindowStateKeeper)
@@ -23,7 +23,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void keepSizeOnNewScreen();
-
     QWidget *const watchedWindow;
 };

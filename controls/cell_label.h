@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_layout.h"
+#include "twips.h"
 
 #include <QLabel>
 #include <QTransform>

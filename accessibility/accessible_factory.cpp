@@ -6,6 +6,7 @@
 #include "accessible_statement.h"
 #include "always_selected_list.h"
 #include "cell_label.h"
+#include "pimarok_window.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
@@ -13,16 +14,20 @@
 namespace {
 
 // Qt asks once per object, with the object's class name and then each base
-// class name in turn, until some factory gives an interface.
+// class name in turn, until some factory gives an interface. The object's
+// exact class decides, so each interface is made once, at the first name.
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
-    if (className == u"Pimarok")
+    if (!object || !object->isWidgetType() || className != QLatin1StringView(object->metaObject()->className()))
+        return nullptr;
+    const QMetaObject *kind = object->metaObject();
+    if (kind == &Pimarok::staticMetaObject)
         return new AccessibleMainWindow(static_cast<QWidget *>(object));
-    if (className == u"CellLabel")
+    if (kind == &CellLabel::staticMetaObject)
         return new AccessibleCell(static_cast<CellLabel *>(object));
-    if (className == u"AlwaysSelectedList")
+    if (kind == &AlwaysSelectedList::staticMetaObject)
         return new AccessibleList(static_cast<AlwaysSelectedList *>(object));
-    if (className == u"QPlainTextEdit") {
+    if (kind == &QPlainTextEdit::staticMetaObject) {
         auto *box = static_cast<QPlainTextEdit *>(object);
         if (box->isReadOnly())
             return new AccessibleStatement(box);

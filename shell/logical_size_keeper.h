@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Keeps a fixed-size top-level window at its size in logical pixels when it
+// moves to a screen of another scale.
+//
+// Qt 6.4 on X11 leaves the native window and its size hints at the old
+// screen's pixels after QWindow::screenChanged, which cuts the window off or
+// pads it; sending the size and the hints again converts them at the new
+// scale. Wayland and the other platforms follow the scale by themselves, so
+// the keeper is only made on X11.
+class LogicalSizeKeeper final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LogicalSizeKeeper)
+
+public:
+    // Watches `window`, a top-level widget, and is owned by it.
+    explicit LogicalSizeKeeper(QWidget *window);
+    ~LogicalSizeKeeper() override;
+
+    // Makes a keeper for `window` where Qt needs one.
+    static void keepWhereNeeded(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void resendSize();
+
+    QWidget *const watchedWindow;
+    bool connected = false;
+};

@@ -1,0 +1,13 @@
+#include "top_level.h"
+
+#include "titled_frame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+std::unique_ptr<QWidget> makeTopLevel(QWidget *mainWindow)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::make_unique<TitledFrame>(mainWindow);
+    return std::unique_ptr<QWidget>(mainWindow);
+}
