@@ -21,6 +21,6 @@ void AccessibleCell::doAction(const QString &actionName)
 {
     if (actionName != pressAction())
         QAccessibleWidget::doAction(actionName);
-    else if (cell()->isEnabled())
-        emit cell()->clicked();
+    else
+        cell()->click();
 }

@@ -392,5 +392,11 @@ void CellLabel::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     QLabel::mouseReleaseEvent(event);
     if (wasPressed && event->button() == Qt::LeftButton && hits(event->position()))
+        click();
+}
+
+void CellLabel::click()
+{
+    if (isEnabled())
         emit clicked();
 }

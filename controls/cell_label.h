@@ -32,8 +32,7 @@ public:
     void setSizeTwips(int width, int height);
     TwipsRect placeTwips() const { return m_place; }
 
-    // In the window's device pixels: the cell with its border, and inside it.
-    QRect deviceRect() const { return m_deviceRect; }
+    // In the window's device pixels: the inside of the cell, within its border.
     QRect innerDeviceRect() const;
     int borderDevicePixels() const;
 
@@ -44,6 +43,10 @@ public:
 
     void setBackground(const QColor &colour);
     QColor background() const { return m_background; }
+
+public slots:
+    // Acts as a click of the mouse on the cell: emits clicked() when enabled.
+    void click();
 
 signals:
     void clicked();

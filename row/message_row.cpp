@@ -51,6 +51,8 @@ void writeCharacters(CellRowControls &controls, const QStringList &characters, q
 
 void PlaceMessage(CellRowControls &controls, RandomSource &source, qint16 &nextStart)
 {
+    // The colour comes first: every call takes its three values from the
+    // source, also a call that then places nothing.
     const RgbColour colour = DrawMessageColour(source);
 
     const qint16 start = controls.selection();
