@@ -1,9 +1,9 @@
 #pragma once
 
+#include "caption_fit.h"
 #include "twips.h"
 
 #include <QLabel>
-#include <QTransform>
 
 // One cell of the row: a label with an opaque background that reports clicks
 // and tells screen readers its position and letter.
@@ -39,7 +39,7 @@ public:
     void setCaption(const QString &caption);
     // The horizontal scale the caption is drawn at: 1, or less for a
     // character wider than the inside.
-    qreal captionScale() const { return m_captionTransform.m11(); }
+    qreal captionScale() const { return m_fit.horizontalScale(); }
 
     void setBackground(const QColor &colour);
     QColor background() const { return m_background; }
@@ -59,13 +59,8 @@ protected:
 
 private:
     void place();
+    void followScale();
     void fitCaption();
-    QTransform measureFit(QRect inner, QRect room) const;
-    void describeCircumstances();
-    bool captionFitsForSure(QRect room) const;
-    QRect captionInk(const QTransform &narrowing) const;
-    void drawCaption(QPainter &painter, const QTransform &narrowing) const;
-    QRectF layoutRect() const;
     QRectF toLocal(QRect device) const;
     bool hits(QPointF position) const;
     void describe();
@@ -73,10 +68,9 @@ private:
     qint16 m_index;
     QColor m_background;
     bool m_pressed = false;
+    bool m_followsScreen = false;
     TwipsRect m_place{};
     qreal m_ratio = 1;
     QRect m_deviceRect;
-    QRectF m_captionRect;
-    QString m_fitCircumstances;
-    QTransform m_captionTransform;
+    CaptionFit m_fit;
 };
