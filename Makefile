@@ -64,8 +64,8 @@ ctest-fuzz:
 bench: deps-bench
 	cmake --preset bench
 	cmake --build --preset bench
-	python3 bench/compare_frames.py build/bench-build
-	python3 bench/run_startup.py build/bench-build
+	PYTHONPATH=tests python3 bench/compare_frames.py build/bench-build
+	PYTHONPATH=tests python3 bench/run_startup.py build/bench-build
 	./build/bench-build/bench/bench_handlers
 
 # The Debian package, into build/package/.

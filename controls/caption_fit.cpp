@@ -154,8 +154,8 @@ private:
 CaptionFit fitCaption(const QFont &font, const QString &text, QRect inside, qreal ratio)
 {
     static QCache<QString, CaptionFit> known(4096);
-    const QString key = text + QChar(0x1f) + font.key()
-        + QString::asprintf("|%.17g|%d|%d", ratio, inside.width(), inside.height());
+    const QString key
+        = text + QChar(0x1f) + font.key() + QString::asprintf("|%.17g|%d|%d", ratio, inside.width(), inside.height());
     if (const CaptionFit *fit = known.object(key))
         return *fit;
     const CaptionFit fit = Fitting(font, text, inside, ratio).fit();

@@ -15,6 +15,11 @@ class CaptionFitTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit CaptionFitTest(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
 private slots:
     void inkKeepsClearOfTheBorder_data();
     void inkKeepsClearOfTheBorder();
@@ -99,14 +104,15 @@ void CaptionFitTest::inkKeepsClearOfTheBorder()
         const QRect room = QRect(QPoint(0, 0), inside.size()).adjusted(1, 1, -1, -1);
         const QRect ink = inkOf(font, caption, fit, inside, ratio);
         QVERIFY2(!ink.isNull(), "the caption draws nothing");
-        QVERIFY2(room.contains(ink), qPrintable(QStringLiteral("cell %1: ink %2,%3 %4x%5 outside %6x%7")
-                                                    .arg(index)
-                                                    .arg(ink.x())
-                                                    .arg(ink.y())
-                                                    .arg(ink.width())
-                                                    .arg(ink.height())
-                                                    .arg(room.width())
-                                                    .arg(room.height())));
+        QVERIFY2(room.contains(ink),
+                 qPrintable(QStringLiteral("cell %1: ink %2,%3 %4x%5 outside %6x%7")
+                                .arg(index)
+                                .arg(ink.x())
+                                .arg(ink.y())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(room.width())
+                                .arg(room.height())));
         if (ratio == 1.0)
             QCOMPARE(fit.horizontalScale() < 1, narrowed);
         if (!narrowed)

@@ -8,22 +8,15 @@ import os
 import pathlib
 import re
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
-import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "acceptance"))
-from xsession import Screenshot, XServer, end_child, run  # noqa: E402,F401
+from support.design import LAVENDER
+from support.processes import SessionBus, end_child, run, wait_until
+from support.x11 import Screenshot, XServer
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 DESKTOP_ENTRY = SOURCE / "packaging" / "org.example.pimarok.desktop"
-CAPTION = "www.example.org  ЗИВ - буква в определена позиция"
-CLIENT_SIZE = (524, 345)
-
-GREEN = (0, 255, 0)
-LAVENDER = (192, 192, 255)
 
 
 def desktop_entry():
@@ -32,39 +25,6 @@ def desktop_entry():
     entry.optionxform = str
     entry.read(DESKTOP_ENTRY, encoding="utf-8")
     return DESKTOP_ENTRY.name.removesuffix(".desktop"), entry["Desktop Entry"]
-
-
-def is_message_colour(colour):
-    return colour != GREEN and all(50 <= component <= 150 for component in colour)
-
-
-def wait_until(condition, timeout=30.0, what="the expected state"):
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            result = condition()
-            if result:
-                return result
-        except subprocess.CalledProcessError:
-            pass
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what} was not reached in time")
-        time.sleep(0.05)
-
-
-class SessionBus:
-    """A D-Bus session bus of its own; services it starts on demand end with it."""
-
-    def __init__(self, env):
-        output = run("dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
-                     "--print-pid=1", env=env).stdout.split()
-        self.address, self.pid = output[0], int(output[1])
-
-    def close(self):
-        try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
 
 
 # How each window manager is started for a private X server, and how it is

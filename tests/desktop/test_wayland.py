@@ -5,14 +5,13 @@ and a person using it through weston's own input, with mouse and keyboard
 standing in from the X server that weston runs in."""
 
 import os
-import pathlib
-import sys
 import time
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from desktops import (CAPTION, CLIENT_SIZE, GREEN, LAVENDER, WaylandProgram, Weston, XServer,  # noqa: E402
-                      desktop_entry, find_client_area, is_message_colour, run, tools_missing, wait_until)
+from desktops import WaylandProgram, Weston, desktop_entry, find_client_area, tools_missing
+from support.design import CAPTION, CLIENT_SIZE, ENTER_BUTTON, ENTRY_BOX, GREEN, LAVENDER, cell_left, is_message_colour
+from support.processes import run, wait_until
+from support.x11 import XServer
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 
@@ -25,16 +24,14 @@ BUTTON_ROOM = 48
 
 
 def cell_centre(i):
-    return int((240 + 295 * i) / 15 + 0.5) + 8, 44
+    """Below the program's own title bar."""
+    return cell_left(i) + 8, 44
 
 
 def cell_sample(i):
     x, y = cell_centre(i)
     return x, y + 10
 
-
-ENTRY_BOX = (288, 109)
-ENTER_BUTTON = (188, 148)
 
 
 class WestonCase(unittest.TestCase):
