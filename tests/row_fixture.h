@@ -23,12 +23,15 @@ public:
     qint16 nextStart = 0;
     // Every operation in order; reads are recorded too, to show when state was read.
     mutable QStringList log;
+    // The cells whose caption was set, in order.
+    QList<qint16> writtenCells;
 
     RowFixture() { colours.fill(IdleColour); }
 
     void setCellCaption(qint16 cell, const QString &caption) override
     {
         log << QStringLiteral("caption %1 '%2'").arg(cell).arg(caption);
+        writtenCells << cell;
         captions.at(std::size_t(cell)) = caption;
     }
     void setCellColour(qint16 cell, RgbColour colour) override
