@@ -3,6 +3,7 @@
 // drawn as the cell draws it, and its ink measured against the border.
 
 #include "caption_fit.h"
+#include "cell_label.h"
 #include "twips.h"
 #include "window_design.h"
 
@@ -24,6 +25,7 @@ private slots:
     void inkKeepsClearOfTheBorder_data();
     void inkKeepsClearOfTheBorder();
     void largerFontIsFittedAgain();
+    void cellRefitsWhenItsFontChanges();
 };
 
 namespace {
@@ -133,6 +135,25 @@ void CaptionFitTest::largerFontIsFittedAgain()
     QVERIFY(fit.horizontalScale() < 1);
     const QRect room = QRect(QPoint(0, 0), inside.size()).adjusted(1, 1, -1, -1);
     QVERIFY(room.contains(inkOf(large, caption, fit, inside, 1.0)));
+}
+
+// The cell itself: a new font reaches it as an event, and its caption is
+// fitted again at once.
+void CaptionFitTest::cellRefitsWhenItsFontChanges()
+{
+    QWidget window;
+    window.setFont(designFont());
+    auto *cell = new CellLabel(3, &window);
+    cell->setPlaceTwips(WindowDesign::FirstCell);
+    cell->setFrameStyle(QFrame::Box | QFrame::Plain);
+    cell->setCaption(QStringLiteral("и"));
+    QCOMPARE(cell->captionScale(), 1.0);
+    QFont large = designFont();
+    large.setPointSize(20);
+    window.setFont(large);
+    QVERIFY(cell->captionScale() < 1);
+    window.setFont(designFont());
+    QCOMPARE(cell->captionScale(), 1.0);
 }
 
 QTEST_MAIN(CaptionFitTest)
