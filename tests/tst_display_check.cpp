@@ -11,9 +11,13 @@
 
 namespace {
 
-QStringList received;
+QStringList &receivedMessages()
+{
+    static QStringList messages;
+    return messages;
+}
 
-void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text) { received << text; }
+void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text) { receivedMessages() << text; }
 
 } // namespace
 
@@ -21,8 +25,9 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QtMessageHandler original = qInstallMessageHandler(recordingHandler);
+    const QStringList &received = receivedMessages();
     int failures = 0;
-    const auto expect = [&failures](bool holds, const char *what) {
+    const auto expect = [&failures, &received](bool holds, const char *what) {
         if (!holds) {
             std::fprintf(stderr, "FAIL: %s (received: %s)\n", what, qPrintable(received.join(QStringLiteral(" | "))));
             ++failures;
