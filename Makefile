@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 # The two commands of a fresh machine are `make run` and `make test`; each
 # first installs whatever Debian packages are missing: `run` what building and
 # running the program needs, `test` the test tools too.

@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_cell.h"
 
 #include "cell_label.h"
+
+namespace pimarok {
 
 AccessibleCell::AccessibleCell(CellLabel *cell)
     : QAccessibleWidget(cell, QAccessible::StaticText)
@@ -24,3 +30,5 @@ void AccessibleCell::doAction(const QString &actionName)
     else
         cell()->click();
 }
+
+} // namespace pimarok

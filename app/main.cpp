@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_factory.h"
 #include "display_check.h"
 #include "logical_size_keeper.h"
@@ -30,14 +34,14 @@ void setApplicationNames()
 int main(int argc, char *argv[])
 {
     setApplicationNames();
-    DisplayCheck displayCheck;
+    pimarok::DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
-    installAccessibleInterfaces();
+    pimarok::installAccessibleInterfaces();
 
-    const std::unique_ptr<QWidget> window = makeTopLevel(new Pimarok);
-    new WindowStateKeeper(window.get());
-    LogicalSizeKeeper::keepWhereNeeded(window.get());
+    const std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
+    new pimarok::WindowStateKeeper(window.get());
+    pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
     window->show();
     return application.exec();
 }

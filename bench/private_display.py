@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """A private X server for the benchmarks: the tests' own Xvfb (the tests'
 support package is on PYTHONPATH), and an environment that points the
 programs at it."""

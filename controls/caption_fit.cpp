@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "caption_fit.h"
 
 #include <QCache>
@@ -9,6 +13,8 @@
 #include <QString>
 
 #include <algorithm>
+
+namespace pimarok {
 
 namespace {
 
@@ -171,3 +177,5 @@ void drawCaption(QPainter &painter, const QString &text, const CaptionFit &fit)
     // Unclipped: Qt would cut a caption wider than the rectangle at its edges.
     painter.drawText(fit.textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
 }
+
+} // namespace pimarok

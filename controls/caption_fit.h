@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QRectF>
@@ -6,6 +10,8 @@
 class QFont;
 class QPainter;
 class QString;
+
+namespace pimarok {
 
 // How a cell's caption is drawn so that its ink keeps clear of the border.
 //
@@ -34,3 +40,5 @@ CaptionFit fitCaption(const QFont &font, const QString &text, QRect inside, qrea
 // Draws `text` as `fit` says, on a painter whose origin is the inside's top
 // left corner, in logical pixels, with `font` already set.
 void drawCaption(QPainter &painter, const QString &text, const CaptionFit &fit);
+
+} // namespace pimarok

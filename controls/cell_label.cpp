@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "cell_label.h"
 
 #include "caption_fit.h"
@@ -8,6 +12,8 @@
 #include <QWindow>
 
 #include <cmath>
+
+namespace pimarok {
 
 namespace {
 
@@ -87,7 +93,7 @@ QRect CellLabel::innerDeviceRect() const
 
 void CellLabel::place()
 {
-    m_deviceRect = ::deviceRect(m_place, m_ratio);
+    m_deviceRect = pimarok::deviceRect(m_place, m_ratio);
     const QRect cover = logicalCover(m_deviceRect, m_ratio);
     // Where the cell's own pixels do not fill the widget, the window's
     // background must show in the margin, so the window paints beneath it.
@@ -182,7 +188,7 @@ void CellLabel::paintEvent(QPaintEvent *)
 
 // The fit is worked out again whenever the caption, the font, the frame or the
 // scale changes.
-void CellLabel::fitCaption() { m_fit = ::fitCaption(font(), text(), innerDeviceRect(), m_ratio); }
+void CellLabel::fitCaption() { m_fit = pimarok::fitCaption(font(), text(), innerDeviceRect(), m_ratio); }
 
 // A screen reader reads the name, so it carries the cell's position and letter.
 void CellLabel::describe()
@@ -238,3 +244,5 @@ void CellLabel::click()
     if (isEnabled())
         emit clicked();
 }
+
+} // namespace pimarok

@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "caption_fit.h"
 #include "twips.h"
 
 #include <QLabel>
+
+namespace pimarok {
 
 // One cell of the row: a label with an opaque background that reports clicks
 // and tells screen readers its position and letter.
@@ -13,7 +19,7 @@
 // scale, its border is equally thick on all four sides, and the widget covers
 // those pixels rounded out to whole logical pixels. A caption too wide for the
 // inside is drawn narrower, never cut.
-class CellLabel : public QLabel
+class CellLabel final : public QLabel
 {
     Q_OBJECT
 
@@ -74,3 +80,5 @@ private:
     QRect m_deviceRect;
     CaptionFit m_fit;
 };
+
+} // namespace pimarok

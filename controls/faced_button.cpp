@@ -1,7 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "faced_button.h"
 
 #include <QPainter>
 #include <QPolygon>
+
+namespace pimarok {
 
 namespace {
 
@@ -68,3 +74,5 @@ void FacedButton::paintEvent(QPaintEvent *)
         painter.drawLine(rim.topRight(), rim.bottomRight());
     }
 }
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "title_bar.h"
 
 #include <QHBoxLayout>
@@ -7,6 +11,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
+
+namespace pimarok {
 
 namespace {
 
@@ -62,3 +68,5 @@ void TitleBar::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(rect().bottomLeft(), rect().bottomRight());
 }
+
+} // namespace pimarok

@@ -1,12 +1,18 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QWidget>
+
+namespace pimarok {
 
 // The title bar the program draws for itself where no window manager draws
 // one that follows the window's design: the window's icon, its caption and a
 // close button, and nothing that maximises, minimises or resizes. Dragging
 // the bar moves the window, through the window system.
-class TitleBar : public QWidget
+class TitleBar final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TitleBar)
@@ -22,3 +28,5 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace pimarok

@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "titled_frame.h"
 
 #include "title_bar.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace pimarok {
 
 namespace {
 
@@ -42,3 +48,5 @@ void TitledFrame::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "top_level.h"
 
 #include "titled_frame.h"
@@ -5,9 +9,13 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+namespace pimarok {
+
 std::unique_ptr<QWidget> makeTopLevel(QWidget *mainWindow)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return std::make_unique<TitledFrame>(mainWindow);
     return std::unique_ptr<QWidget>(mainWindow);
 }
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A plain-value stand-in for the window's controls: it holds the 25 cells, the
@@ -13,7 +17,7 @@
 
 #include <array>
 
-class RowFixture final : public CellRowControls
+class RowFixture final : public pimarok::CellRowControls
 {
 public:
     std::array<QString, CellRow::Size> captions;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The row's invariants, checked after every action on a RowFixture: by the
@@ -25,7 +29,7 @@ public:
         const QList<qint16> &written = row.writtenCells;
         if (start < 0 || length == 0)
             return written.isEmpty() ? check(row) : QStringLiteral("a message with nothing to place wrote a cell");
-        const qsizetype placed = std::min<qsizetype>(length, MaxMessageLength);
+        const qsizetype placed = std::min<qsizetype>(length, pimarok::MaxMessageLength);
         if (row.nextStart != qint16((start + placed) % CellRow::Size))
             return QStringLiteral("the start did not move on by the message's length");
         const qsizetype tail = start + placed - CellRow::Size;
@@ -64,7 +68,7 @@ public:
             const RgbColour colour = row.colours.at(cell);
             if (caption == QLatin1String(" "))
                 return QStringLiteral("a cell holds a space");
-            if (userCharacterCount(caption) > 1)
+            if (pimarok::userCharacterCount(caption) > 1)
                 return QStringLiteral("a cell holds more than one character");
             if (m_writer.at(cell) == 0) {
                 if (!caption.isEmpty() || colour != IdleColour)

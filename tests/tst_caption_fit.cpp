@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The caption fitting on its own, at the scales desktops use: for each scale
 // the inside of a cell as the window places cell 0, each caption fitted and
 // drawn as the cell draws it, and its ink measured against the border.
@@ -11,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+using namespace pimarok;
 
 class CaptionFitTest : public QObject
 {

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The display check when the display is reached: Qt's start-up messages that
 // it held back reach the program's message handler, in order, once; and
 // messages after that go straight through.
@@ -8,6 +12,8 @@
 #include <QStringList>
 
 #include <cstdio>
+
+using namespace pimarok;
 
 namespace {
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The buttons paint their faces themselves; the picture must stay the one
 // Qt's style sheet style gives a button with the same face, edge and focus
 // outline, in every state a user can bring about.
@@ -8,6 +12,8 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+
+using namespace pimarok;
 
 namespace {
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // Random sequences of user actions on the row; after each one the row's
 // invariants must hold.
 
@@ -9,6 +13,8 @@
 #include <QTest>
 
 #include <random>
+
+using namespace pimarok;
 
 namespace {
 

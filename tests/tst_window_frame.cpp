@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main window as a desktop's top-level window: it leaves a maximised or
 // full-screen state at once, and where the program draws its own title bar
 // (Wayland), that bar holds icon, caption and close button and nothing else.
@@ -13,6 +17,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace pimarok;
 
 namespace {
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "pimarok_window.h"
 
 #include "always_selected_list.h"
@@ -24,6 +28,8 @@
 #include <QTextLayout>
 
 #include <cmath>
+
+using namespace pimarok;
 
 namespace {
 

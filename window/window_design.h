@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The window's design: places and sizes in twips, colours and texts of every
@@ -7,6 +11,8 @@
 #include "twips.h"
 
 #include <QString>
+
+namespace pimarok {
 
 namespace WindowDesign {
 
@@ -59,3 +65,5 @@ inline const QString StatementText
                      "Цветът на всяко ново съобщение е различен и покрива съдържанието от предходните съобщения.\r\n");
 
 } // namespace WindowDesign
+
+} // namespace pimarok

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The window at the scales desktops use, from real screenshots: the row of
 cells on whole device pixels with even gaps and even borders, the headings and
 buttons in their places, every character whole inside its cell, and clicks at

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Soak: 10,000 random user actions on the real program in a real X window.
 Every hundred actions, before every paste and at the end, the program is
 alive, its row consistent with what the actions since the last look can have

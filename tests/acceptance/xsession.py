@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The real program in a private X server, driven as a person would: pointer
 clicks and typing through xdotool, the clipboard through xclip, and
 screenshots (xwd, converted by ImageMagick) read pixel by pixel."""

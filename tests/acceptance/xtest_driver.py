@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """A person at an X server, driven from one long-lived connection: pointer and
 keys through the XTEST extension, keyboard groups through XKB, the clipboard
 owned by a thread with a connection of its own, and window pictures read

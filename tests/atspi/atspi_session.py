@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """A private desktop session for a screen reader's view of the program: an X
 server, a D-Bus session bus, the accessibility bus with its registry, and the
 real program in it. Everything is started here and ended here, by process id.

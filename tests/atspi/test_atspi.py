@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The program as a blind user's screen reader meets it: through the AT-SPI
 accessibility bus only, with the desktop's own accessibility stack, in a
 session of its own. The client reads the tree, picks a start, types a note,

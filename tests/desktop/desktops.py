@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Real desktops for the program: X11 window managers in a private X server,
 each with a session bus of its own, and the Wayland compositor weston, headless
 or inside a private X server that stands in for the user's input devices.

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The real program as a native Wayland client of weston: what it tells the
 compositor (title, app id, fixed size), the title bar it draws for itself,
 and a person using it through weston's own input, with mouse and keyboard

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The real program under real X11 window managers: the hints they read, the
 actions they then allow, and what becomes of requests to maximise, fill the
 screen, resize and close. Name a window manager (openbox, xfwm4, metacity) as

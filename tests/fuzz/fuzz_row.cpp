@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for the row logic. The input is read as a sequence of user
 // actions: select any index (also out of range), set any text (any UTF-16,
 // lone surrogates and control characters included, longer than 25
@@ -12,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace pimarok;
 
 namespace {
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 # Fails when pyflakes finds a fault in the Python of the tests and benchmarks:
 # an undefined or unused name, an import that is missing or left over.
 set -euo pipefail

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The window's design as the tests see it: twips brought to pixels by the
 program's own rule, and the places and colours that the tests look at."""
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Starting the servers a test needs, ending exactly what was started (by
 process id, also when the test fails), and waiting for a state to be reached."""
 

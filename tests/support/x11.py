@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """A private X server: Xvfb on a display number of its own choosing, its
 keyboard layouts, closing a window as its close button does, and screenshots
 read pixel by pixel."""
