@@ -14,6 +14,23 @@ AccessibleCell::AccessibleCell(CellLabel *cell)
 
 CellLabel *AccessibleCell::cell() const { return static_cast<CellLabel *>(widget()); }
 
+// The name carries the cell's position and letter; a label tells screen
+// readers of a new name whenever its text changes.
+QString AccessibleCell::text(QAccessible::Text kind) const
+{
+    const int position = cell()->index() + 1;
+    switch (kind) {
+    case QAccessible::Name:
+        return cell()->text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
+                                        : QStringLiteral("Поле %1: %2").arg(position).arg(cell()->text());
+    case QAccessible::Description:
+        return QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка")
+            .arg(position);
+    default:
+        return QAccessibleWidget::text(kind);
+    }
+}
+
 QAccessible::State AccessibleCell::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();

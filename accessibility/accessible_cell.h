@@ -19,6 +19,7 @@ public:
     explicit AccessibleCell(CellLabel *cell);
     Q_DISABLE_COPY_MOVE(AccessibleCell)
 
+    QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;

@@ -41,9 +41,6 @@ CellLabel::CellLabel(qint16 index, QWidget *parent)
     setObjectName(QStringLiteral("Label2_%1").arg(index));
     setTextFormat(Qt::PlainText);
     m_background = palette().color(QPalette::Window);
-    setAccessibleDescription(
-        QStringLiteral("Поле %1 от 25 на въртележката; щракване го прави начало на следващата бележка").arg(index + 1));
-    describe();
 }
 
 CellLabel *CellLabel::createCopy(qint16 index) const
@@ -146,7 +143,6 @@ void CellLabel::setCaption(const QString &caption)
     setText(caption);
     fitCaption();
     update();
-    describe();
 }
 
 void CellLabel::setBackground(const QColor &colour)
@@ -189,17 +185,6 @@ void CellLabel::paintEvent(QPaintEvent *)
 // The fit is worked out again whenever the caption, the font, the frame or the
 // scale changes.
 void CellLabel::fitCaption() { m_fit = pimarok::fitCaption(font(), text(), innerDeviceRect(), m_ratio); }
-
-// A screen reader reads the name, so it carries the cell's position and letter.
-void CellLabel::describe()
-{
-    const int position = m_index + 1;
-    const QString name = text().isEmpty() ? QStringLiteral("Поле %1: празно").arg(position)
-                                          : QStringLiteral("Поле %1: %2").arg(position).arg(text());
-    // Qt announces every call as a change of name, also with the same name.
-    if (name != accessibleName())
-        setAccessibleName(name);
-}
 
 // Whether a pointer position falls on one of the cell's own device pixels,
 // border included, rather than on the margin the widget rounds out to. Qt

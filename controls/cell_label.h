@@ -11,8 +11,9 @@
 
 namespace pimarok {
 
-// One cell of the row: a label with an opaque background that reports clicks
-// and tells screen readers its position and letter.
+// One cell of the row: a label with an opaque background that reports clicks;
+// its geometry, its painting and its clicks are all it keeps. (What screen
+// readers hear of it is AccessibleCell's; how its caption fits, caption_fit's.)
 //
 // The cell is placed in twips and paints itself in whole device pixels: its
 // edges are the device pixels nearest to its designed edges at the screen's
@@ -69,7 +70,6 @@ private:
     void fitCaption();
     QRectF toLocal(QRect device) const;
     bool hits(QPointF position) const;
-    void describe();
 
     qint16 m_index;
     QColor m_background;
