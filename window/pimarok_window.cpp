@@ -42,7 +42,7 @@ void setLeftTwips(CellLabel *cell, float left) { cell->setLeftTwips(int(std::lro
 // Text drawn on a designed colour is drawn in the design's ink in every
 // colour group: a dark desktop theme gives light text, unreadable on the
 // designed light colours.
-void setDesignedInk(QWidget *control, QPalette::ColorRole role, const std::optional<RgbColour> &background = {})
+void setDesignedInk(QWidget *control, QPalette::ColorRole role, std::optional<RgbColour> background = {})
 {
     QPalette colours = control->palette();
     if (background)

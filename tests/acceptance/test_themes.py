@@ -16,14 +16,13 @@ import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from test_scaling import BUTTONS, CELL_TWIPS, HEADINGS, LAVENDER, device, edge, find_cells  # noqa: E402
+from test_scaling import BLACK, BUTTONS, CELL_TWIPS, HEADING, HEADINGS, LAVENDER, device, edge, find_cells  # noqa: E402
 from xsession import ENTER_BUTTON, ENTRY_BOX, Program, XServer, tools_missing  # noqa: E402
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
 
-HEADING = (255, 192, 128)
-DESIGN_TEXT = (0, 0, 0)
+DESIGN_TEXT = BLACK
 WHITE = (255, 255, 255)
 
 # name: (environment, the statement's background the theme gives). The
