@@ -12,7 +12,9 @@ import collections
 import concurrent.futures
 import os
 import pathlib
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -35,8 +37,10 @@ THEMES = {
     "Adwaita-Dark": ({"QT_STYLE_OVERRIDE": "Adwaita-Dark"}, (45, 45, 45)),
     "GTK Adwaita dark": ({"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}, (36, 36, 36)),
 }
-# What the desktop running the tests may have set, and each theme sets for itself.
-THEME_VARIABLES = ("QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "GTK_THEME", "QT_QUICK_CONTROLS_STYLE")
+# What the desktop running the tests may have set, and each theme sets for
+# itself; the session bus would let GTK ask the desktop's settings portal.
+THEME_VARIABLES = ("QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "GTK_THEME", "QT_QUICK_CONTROLS_STYLE",
+                   "DBUS_SESSION_BUS_ADDRESS")
 
 # The designed controls in the theme's own colours, in twips: left, top, width, height.
 STATEMENT = (240, 2520, 7455, 2535)
@@ -109,9 +113,13 @@ class Session:
         self.name = name
         extra_env, self.statement_background = THEMES[name]
         self.server = XServer()
+        # A settings folder of its own: no GTK or Qt settings of the person
+        # running the tests reach the program.
+        config = tempfile.mkdtemp(prefix="pimarok-themes-")
         try:
             for variable in THEME_VARIABLES:
                 self.server.env.pop(variable, None)
+            self.server.env["XDG_CONFIG_HOME"] = config
             self.app = Program(self.server, PROGRAM, extra_env)
             try:
                 self.act()
@@ -119,6 +127,7 @@ class Session:
                 self.printed = self.app.close()
         finally:
             self.server.close()
+            shutil.rmtree(config, ignore_errors=True)
 
     def shot(self, step):
         shot = self.app.screenshot()
