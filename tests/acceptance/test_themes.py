@@ -177,13 +177,11 @@ class Themes(unittest.TestCase):
             with self.subTest(theme=theme):
                 # Inside each heading, clear of its neighbours' edges.
                 for name, place in HEADINGS.items():
-                    self.assertReads(session.start, pixel_box(place, 2), name, background=HEADING)
-                    _, ink = text_and_background(session.start, pixel_box(place, 2))
+                    _, ink = self.assertReads(session.start, pixel_box(place, 2), name, background=HEADING)
                     self.assertEqual(ink, DESIGN_TEXT, name)
                 # Inside each button's raised edge.
                 for name, (place, face) in BUTTONS.items():
-                    self.assertReads(session.start, pixel_box(place, 3), name, background=face)
-                    _, ink = text_and_background(session.start, pixel_box(place, 3))
+                    _, ink = self.assertReads(session.start, pixel_box(place, 3), name, background=face)
                     self.assertEqual(ink, DESIGN_TEXT, name)
 
     def test_captions_and_borders_of_the_cells_in_the_designs_ink(self):
@@ -233,12 +231,11 @@ class Themes(unittest.TestCase):
                 selected_rows = [y for y, colour in zip(range(top, top + height), column) if colour != base]
                 self.assertTrue(selected_rows, "no selection shows")
                 selection_top, selection_bottom = selected_rows[0], selected_rows[-1] + 1
-                highlight, _ = self.assertReads(
-                    shot, (entries[0], selection_top, entries[2], selection_bottom - selection_top), "the selected entry",
-                    SELECTED_TEXT_CONTRAST, stem=1)
+                selected = (entries[0], selection_top, entries[2], selection_bottom - selection_top)
+                highlight, _ = self.assertReads(shot, selected, "the selected entry", SELECTED_TEXT_CONTRAST, stem=1)
                 self.assertGreaterEqual(contrast(highlight, base), SELECTION_CONTRAST, f"{highlight} on {base}")
-                self.assertReads(shot, (entries[0], selection_bottom + 1, entries[2], top + height - selection_bottom - 1),
-                                 "the entries below", background=base, stem=4)
+                below = (entries[0], selection_bottom + 1, entries[2], top + height - selection_bottom - 1)
+                self.assertReads(shot, below, "the entries below", background=base, stem=4)
 
     def test_controls_in_their_designed_places(self):
         for theme, session in self.sessions.items():
@@ -260,7 +257,8 @@ class Themes(unittest.TestCase):
                     row = [shot.at(i, y) for i in range(shot.width)]
                     column = [shot.at(x, i) for i in range(shot.height)]
                     # The list and the entry box lie just under their headings.
-                    found = (edge(row, int(device(left, 1)) - 3, 1), edge(row, int(device(left + width, 1)) + 2, -1) + 1,
+                    found = (edge(row, int(device(left, 1)) - 3, 1),
+                             edge(row, int(device(left + width, 1)) + 2, -1) + 1,
                              first_inside(column, int(device(top, 1)) - 3, 1, (LAVENDER, HEADING)),
                              edge(column, min(shot.height - 1, int(device(top + height, 1)) + 2), -1) + 1)
                     designed = (device(left, 1), device(left + width, 1), device(top, 1), device(top + height, 1))
