@@ -56,7 +56,7 @@ void setDesignedInk(QWidget *control, QPalette::ColorRole role, std::optional<Rg
 // The controls in the theme's colours keep its active text colours while they
 // lack the focus or the window is inactive, as Qt's own palettes do. The
 // Adwaita styles draw an item view without the focus in their inactive text
-// colour, too faint against the base to read (3.0:1 in Adwaita, 4.0:1 in
+// colour, too faint against the base to read (3.0:1 in Adwaita, 4.4:1 in
 // Adwaita-Dark). Only inactive roles are set, so the rest follows the theme;
 // they are read from the application's palette, which is already the new one
 // when the window hears of a change and its controls not yet.
