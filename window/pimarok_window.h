@@ -36,11 +36,13 @@ public:
     qint16 nextStartValue() const { return nextStart; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void createDesignedControls();
+    void keepThemeControlsLegible();
     void Form_Load();
 
     void Command1_Click(qint16 Index);

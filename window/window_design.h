@@ -22,6 +22,12 @@ inline constexpr RgbColour Background{192, 192, 255};
 inline constexpr RgbColour HeadingColour{255, 192, 128};
 inline constexpr RgbColour EnterButtonColour{128, 255, 128};
 inline constexpr RgbColour ClearButtonColour{255, 0, 0};
+// The text (and the cells' borders) on every designed colour: the design's
+// platform draws window and button text in black and a disabled control's
+// text in grey, whatever the desktop's theme. Black is also what Qt's own
+// default palette gives, so under the default theme nothing changes.
+inline constexpr RgbColour DesignText{0, 0, 0};
+inline constexpr RgbColour DesignDisabledText{128, 128, 128};
 
 inline constexpr TwipsRect ClearButton{5040, 2040, 1575, 375};  // Command1(1)
 inline constexpr TwipsRect EnterButton{2040, 2040, 1575, 375};  // Command1(0)

@@ -18,16 +18,16 @@ import os
 import pathlib
 import unittest
 
-from support.design import (BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, HEADINGS, LAVENDER,
-                            cell_centre, to_device)
+from support.design import (BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, HEADINGS,
+                            LAVENDER, cell_centre, to_device)
 from support.processes import run
+from support.screens import edge, find_cells
 from support.x11 import XServer
 from xsession import Program, tools_missing
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
 
-BLACK = (0, 0, 0)
 
 # name: (scale the window is drawn at, environment, X resources)
 SCALES = {
@@ -100,39 +100,6 @@ class Session:
         for text in MESSAGES:
             self.message("".join(text))
             self.letters.append((text, self.app.screenshot()))
-
-
-def find_cells(shot, scale):
-    """The cells' boxes (left, right, top, bottom; right and bottom exclusive)
-    as the picture shows them: runs of other colours than the window's along
-    the row's middle line, and along each cell's middle column."""
-    y = int(to_device(667, scale))
-    runs, start = [], None
-    for x in range(shot.width):
-        outside = shot.at(x, y) == LAVENDER
-        if start is None and not outside:
-            start = x
-        elif start is not None and outside:
-            runs.append((start, x))
-            start = None
-    cells = []
-    for left, right in runs:
-        x = (left + right) // 2
-        top = y
-        while top > 0 and shot.at(x, top - 1) != LAVENDER:
-            top -= 1
-        bottom = y
-        while bottom < shot.height and shot.at(x, bottom) != LAVENDER:
-            bottom += 1
-        cells.append((left, right, top, bottom))
-    return cells
-
-
-def edge(pixels, start, step):
-    """The first pixel from `start` on, going `step`, that is not the window's background."""
-    while pixels[start] == LAVENDER:
-        start += step
-    return start
 
 
 def run_length(pixels, colour):

@@ -16,6 +16,7 @@ CLIENT_SIZE = (524, 345)
 GREEN = (0, 255, 0)
 LAVENDER = (192, 192, 255)
 HEADING = (255, 192, 128)
+BLACK = (0, 0, 0)
 
 # Designed places in twips: left, top, width, height.
 CELL_TWIPS = [(240 + 295 * i, 480, 255, 375) for i in range(25)]
