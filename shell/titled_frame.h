@@ -19,5 +19,6 @@ public:
     ~TitledFrame() override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };

@@ -1,0 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Pimarok developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+class QPoint;
+class QWindow;
+
+// Opens the compositor's own menu for `window` (xdg-shell's window menu), at
+// `position` in the window, in answer to the input event being handled now.
+// Qt 6.4 has no public call for it; the platform's native interface gives
+// the toplevel, the seat and the serial of the last input event. False off
+// Wayland or where the window has no toplevel.
+bool showWindowMenu(QWindow *window, const QPoint &position);
