@@ -1,4 +1,5 @@
 #include "accessible_factory.h"
+#include "buffer_scale_keeper.h"
 #include "display_check.h"
 #include "logical_size_keeper.h"
 #include "pimarok_window.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QWidget> window = makeTopLevel(new Pimarok);
     new WindowStateKeeper(window.get());
     LogicalSizeKeeper::keepWhereNeeded(window.get());
+    BufferScaleKeeper::keepWhereNeeded(window.get());
     window->show();
     return application.exec();
 }

@@ -244,7 +244,7 @@ class Sway:
     # The colours of sway's title bar for the focused window, so that the
     # tests know them: border, background, text, indicator, child border.
     TITLE_COLOURS = "#4c7899 #285577 #ffffff #2e9ef4 #285577"
-    def __init__(self, tiled=False, width=1024, height=768):
+    def __init__(self, tiled=False, width=1024, height=768, scale=1):
         self.size = (width, height)
         self.dir = tempfile.TemporaryDirectory(prefix="pimarok-sway-")
         base = pathlib.Path(self.dir.name)
@@ -257,7 +257,7 @@ class Sway:
         os.chown(home, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
         config = base / "config"
         floating = "disable" if tiled else "enable"
-        config.write_text(f"output HEADLESS-1 resolution {width}x{height} position 0 0\n"
+        config.write_text(f"output HEADLESS-1 resolution {width}x{height} position 0 0 scale {scale}\n"
                           "xwayland disable\n"
                           "default_border normal 2\n"
                           "default_floating_border normal 2\n"
@@ -490,16 +490,17 @@ def client_area_on_x11(executable):
         server.close()
 
 
-def differing_pixels(shot, origin, reference):
+def differing_pixels(shot, origin, reference, reference_origin=(0, 0), scale=1):
     """The client area's pixels in `shot` (its top left at `origin`) that
-    differ from `reference`, leaving out the text caret's column left in the
-    statement, which blinks."""
+    differ from those in `reference`, both at `scale`, leaving out the text
+    caret's place in the statement, which blinks."""
     differing = []
-    for y in range(CLIENT_SIZE[1]):
-        for x in range(CLIENT_SIZE[0]):
-            if CARET[0] <= x < CARET[2] and CARET[1] <= y < CARET[3]:
+    for y in range(CLIENT_SIZE[1] * scale):
+        for x in range(CLIENT_SIZE[0] * scale):
+            if CARET[0] * scale <= x < CARET[2] * scale and CARET[1] * scale <= y < CARET[3] * scale:
                 continue
-            if shot.at(origin[0] + x, origin[1] + y) != reference.at(x, y):
+            if shot.at(origin[0] + x, origin[1] + y) != reference.at(reference_origin[0] + x,
+                                                                     reference_origin[1] + y):
                 differing.append((x, y))
     return differing
 

@@ -3,8 +3,9 @@
 (xdg-decoration): sway with the window floating, as sway puts a window of
 fixed size, and tiled, and KWin. The program asks for the compositor's frame
 and draws no title bar of its own, so that exactly one frame shows, with the
-client area as it shows on X11. Name the desktop (sway-floating, sway-tiled,
-kwin) as the first argument to test on that one alone."""
+client area as it shows on X11; and on sway, the output's scale changing
+while the program runs. Name the desktop (sway-floating, sway-tiled, kwin,
+sway-scale) as the first argument to test on that one alone."""
 
 import os
 import pathlib
@@ -115,12 +116,65 @@ class ServerFrame:
         self.assertNotIn("error", self.app.printed().lower())
 
 
+class ScaleChange(unittest.TestCase):
+    """sway's output going from scale 1 to 2 under the running program: the
+    window follows, as crisp as a window started at scale 2."""
+
+    ENTRY = "org.example.pimarok"
+
+    def setUp(self):
+        missing = tools_missing("sway", "swaymsg", "grim", "setpriv")
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        # Room for the window at scale 2.
+        self.sway = Sway(width=1400, height=1000)
+        self.addCleanup(self.sway.close)
+
+    def start(self):
+        app = WaylandProgram(self.sway, PROGRAM, unprivileged=True)
+        self.addCleanup(app.close)
+        return app
+
+    def wait_for_picture(self, app, scale):
+        def shown():
+            if app.process.poll() is not None:
+                raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
+            if (CLIENT_SIZE[0] * scale, CLIENT_SIZE[1] * scale) not in app.buffer_sizes():
+                return None
+            shot = self.sway.screenshot()
+            origin = find_client_area(shot)
+            if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
+                return origin, shot
+            return None
+        return wait_until(shown, what=f"the window at scale {scale}")
+
+    def test_window_follows_a_new_scale(self):
+        running = self.start()
+        self.wait_for_picture(running, 1)
+        self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
+        origin, followed = self.wait_for_picture(running, 2)
+        self.assertEqual(running.requests("wl_surface.set_buffer_scale")[-1], "2")
+        # Still in the compositor's frame, asked for again for the new window.
+        self.assertEqual(running.events("zxdg_toplevel_decoration_v1.configure")[-1], SERVER_SIDE)
+        self.assertEqual(self.sway.view(self.ENTRY)["border"], "normal")
+        self.sway.close_window(self.ENTRY)
+        self.assertEqual(running.process.wait(timeout=15), 0, running.printed())
+
+        fresh = self.start()
+        fresh_origin, started = self.wait_for_picture(fresh, 2)
+        differing = differing_pixels(followed, origin, started, fresh_origin, scale=2)
+        self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from a start at scale 2")
+
+
 def load_tests(loader, tests, pattern):
-    names = sys.argv[1:2] if len(sys.argv) > 1 and sys.argv[1] in DESKTOPS else list(DESKTOPS)
+    chosen = sys.argv[1] if len(sys.argv) > 1 else None
     suite = unittest.TestSuite()
-    for name in names:
-        case = type(name.replace("-", "_"), (ServerFrame, unittest.TestCase), {"desktop": name})
-        suite.addTests(loader.loadTestsFromTestCase(case))
+    for name in DESKTOPS:
+        if chosen in (None, name):
+            case = type(name.replace("-", "_"), (ServerFrame, unittest.TestCase), {"desktop": name})
+            suite.addTests(loader.loadTestsFromTestCase(case))
+    if chosen in (None, "sway-scale"):
+        suite.addTests(loader.loadTestsFromTestCase(ScaleChange))
     return suite
 
 
