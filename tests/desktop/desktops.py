@@ -415,12 +415,22 @@ class WaylandProgram:
         for name in ("DISPLAY", "QT_WAYLAND_DECORATION", "QT_WAYLAND_DISABLE_WINDOWDECORATION",
                      "QT_WAYLAND_SHELL_INTEGRATION"):
             env.pop(name, None)
+        # The sanitizers' settings of a sanitizer build, which the compositors'
+        # own environments leave out.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
         command = [executable]
         self.copy = None
         if unprivileged:
             self.copy = tempfile.TemporaryDirectory(prefix="pimarok-program-")
             pathlib.Path(self.copy.name).chmod(0o755)
             command = as_unprivileged([shutil.copy(executable, self.copy.name)])
+            # The leak suppressions, where that user can read them.
+            suppressions = re.search(r"suppressions=([^:]+)", env.get("LSAN_OPTIONS", ""))
+            if suppressions:
+                copied = shutil.copy(suppressions.group(1), self.copy.name)
+                env["LSAN_OPTIONS"] = env["LSAN_OPTIONS"].replace(suppressions.group(1), copied)
         self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=self.protocol)
 
     def printed(self):
