@@ -46,7 +46,9 @@ void BufferScaleKeeper::watchScreen(QScreen *screen)
         return;
     // A new scale comes with the output's other properties; its logical
     // geometry changes with it.
-    const auto later = [this] { QTimer::singleShot(0, this, &BufferScaleKeeper::followScale); };
+    const auto later = [this] {
+        QTimer::singleShot(0, this, &BufferScaleKeeper::followScale);
+    };
     connect(screen, &QScreen::geometryChanged, this, later);
     connect(screen, &QScreen::physicalDotsPerInchChanged, this, later);
 }

@@ -32,10 +32,7 @@ void CloseButton::setColours(const QColor &cross, const QColor &bar)
     update();
 }
 
-QSize CloseButton::sizeHint() const
-{
-    return {Size, Size};
-}
+QSize CloseButton::sizeHint() const { return {Size, Size}; }
 
 void CloseButton::paintEvent(QPaintEvent *)
 {

@@ -66,10 +66,7 @@ ServerDecoration::ServerDecoration(QWidget *window)
     });
 }
 
-ServerDecoration::~ServerDecoration()
-{
-    giveUp();
-}
+ServerDecoration::~ServerDecoration() { giveUp(); }
 
 bool ServerDecoration::eventFilter(QObject *watched, QEvent *event)
 {

@@ -90,8 +90,7 @@ void TitleBar::mousePressEvent(QMouseEvent *event)
 {
     QWindow *handle = window()->windowHandle();
     const bool handled = (event->button() == Qt::LeftButton && handle && handle->startSystemMove())
-        || (event->button() == Qt::RightButton
-            && showWindowMenu(handle, mapTo(window(), event->position().toPoint())));
+        || (event->button() == Qt::RightButton && showWindowMenu(handle, mapTo(window(), event->position().toPoint())));
     if (handled) {
         event->accept();
         return;

@@ -15,7 +15,9 @@ constexpr double LeastContrast = 4.5;
 // `from` moved towards `to` by `share` (0 to 1).
 QColor mixed(const QColor &from, const QColor &to, double share)
 {
-    const auto channel = [share](float a, float b) { return static_cast<float>(a + (b - a) * share); };
+    const auto channel = [share](float a, float b) {
+        return static_cast<float>(a + (b - a) * share);
+    };
     return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
                             channel(from.blueF(), to.blueF()));
 }
@@ -40,8 +42,7 @@ QColor legible(const QColor &wanted, const QColor &background, double fade)
     if (TitleBarColours::contrast(wanted, background) >= LeastContrast)
         return wanted;
     const QColor black(Qt::black), white(Qt::white);
-    return TitleBarColours::contrast(black, background) >= TitleBarColours::contrast(white, background) ? black
-                                                                                                          : white;
+    return TitleBarColours::contrast(black, background) >= TitleBarColours::contrast(white, background) ? black : white;
 }
 
 } // namespace

@@ -12,7 +12,8 @@ class QPalette;
 // active, as desktops' bars do: the active bar a shade darker than the
 // window with the theme's text on it, the inactive one the window's colour
 // with the text faded, never below a contrast of 4.5:1.
-struct TitleBarColours {
+struct TitleBarColours
+{
     QColor background;
     QColor text;
     QColor border;

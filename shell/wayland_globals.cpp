@@ -12,15 +12,15 @@
 
 WaylandGlobals *WaylandGlobals::instance()
 {
-    static WaylandGlobals *globals = [] () -> WaylandGlobals * {
+    static WaylandGlobals *globals = []() -> WaylandGlobals * {
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             return nullptr;
         QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-        auto *display = native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"))
-                               : nullptr;
-        if (!display)
+        auto *connection
+            = native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+        if (!connection)
             return nullptr;
-        auto *made = new WaylandGlobals(display, QCoreApplication::instance());
+        auto *made = new WaylandGlobals(connection, QCoreApplication::instance());
         if (!made->registry || !made->roundtrip()) {
             delete made;
             return nullptr;
@@ -47,10 +47,7 @@ WaylandGlobals::WaylandGlobals(wl_display *connection, QObject *parent)
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &WaylandGlobals::release);
 }
 
-WaylandGlobals::~WaylandGlobals()
-{
-    release();
-}
+WaylandGlobals::~WaylandGlobals() { release(); }
 
 void WaylandGlobals::release()
 {
@@ -83,10 +80,7 @@ void WaylandGlobals::withdraw(void *data, wl_registry *, std::uint32_t name)
     std::erase_if(globals, [name](const auto &entry) { return entry.second.name == name; });
 }
 
-bool WaylandGlobals::offers(const char *interfaceName) const
-{
-    return globals.find(interfaceName) != globals.end();
-}
+bool WaylandGlobals::offers(const char *interfaceName) const { return globals.find(interfaceName) != globals.end(); }
 
 wl_proxy *WaylandGlobals::bind(const wl_interface *interface, std::uint32_t version)
 {
@@ -97,15 +91,9 @@ wl_proxy *WaylandGlobals::bind(const wl_interface *interface, std::uint32_t vers
         wl_registry_bind(registry, global->second.name, interface, std::min(version, global->second.version)));
 }
 
-bool WaylandGlobals::roundtrip()
-{
-    return queue && wl_display_roundtrip_queue(display, queue) >= 0;
-}
+bool WaylandGlobals::roundtrip() { return queue && wl_display_roundtrip_queue(display, queue) >= 0; }
 
-void WaylandGlobals::own(wl_proxy *proxy, void (*destroyer)(wl_proxy *))
-{
-    bound[proxy] = destroyer;
-}
+void WaylandGlobals::own(wl_proxy *proxy, void (*destroyer)(wl_proxy *)) { bound[proxy] = destroyer; }
 
 void WaylandGlobals::destroy(wl_proxy *proxy)
 {

@@ -47,7 +47,8 @@ public:
     void destroy(wl_proxy *proxy);
 
 private:
-    struct Global {
+    struct Global
+    {
         std::uint32_t name;
         std::uint32_t version;
     };

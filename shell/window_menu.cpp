@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-bool showWindowMenu(QWindow *window, const QPoint &position)
+bool showWindowMenu(QWindow *window, QPoint position)
 {
     if (!window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return false;
@@ -22,8 +22,8 @@ bool showWindowMenu(QWindow *window, const QPoint &position)
     auto *display = static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
     if (!toplevel || !seat || !display)
         return false;
-    const auto serial = static_cast<std::uint32_t>(
-        reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
+    const auto serial
+        = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
     xdg_toplevel_show_window_menu(toplevel, seat, serial, position.x(), position.y());
     wl_display_flush(display);
     return true;

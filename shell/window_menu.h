@@ -3,7 +3,8 @@
 
 #pragma once
 
-class QPoint;
+#include <QPoint>
+
 class QWindow;
 
 // Opens the compositor's own menu for `window` (xdg-shell's window menu), at
@@ -11,4 +12,4 @@ class QWindow;
 // Qt 6.4 has no public call for it; the platform's native interface gives
 // the toplevel, the seat and the serial of the last input event. False off
 // Wayland or where the window has no toplevel.
-bool showWindowMenu(QWindow *window, const QPoint &position);
+bool showWindowMenu(QWindow *window, QPoint position);

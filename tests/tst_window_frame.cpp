@@ -10,8 +10,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -142,7 +142,8 @@ namespace {
 
 // The bar's own colour and the caption's darkest or lightest ink, whichever
 // stands out more, in a picture of the bar.
-struct BarPicture {
+struct BarPicture
+{
     QColor background;
     QColor caption;
 };
