@@ -156,9 +156,24 @@ class X11Window:
         return Screenshot.of_window(self.env, self.id)
 
 
-class Weston:
+class Compositor:
+    """A Wayland compositor started by a test, its output in `log`."""
+
+    name = None
+
+    def alive(self):
+        if self.process.poll() is not None:
+            self.log.seek(0)
+            raise AssertionError(f"{self.name} ended with {self.process.returncode}:\n"
+                                 + self.log.read().decode("utf-8", "replace"))
+        return True
+
+
+class Weston(Compositor):
     """weston 10 with a socket of its own: headless, or in the window of an X
     server (its X11 backend), where xdotool stands in for mouse and keyboard."""
+
+    name = "weston"
 
     def __init__(self, x_server=None, width=800, height=600):
         self.size = (width, height)
@@ -194,13 +209,6 @@ class Weston:
             self.close()
             raise
 
-    def alive(self):
-        if self.process.poll() is not None:
-            self.log.seek(0)
-            raise AssertionError(f"weston ended with {self.process.returncode}:\n"
-                                 + self.log.read().decode("utf-8", "replace"))
-        return True
-
     def screenshot(self):
         """The whole output, as weston's screenshooter takes it."""
         shots = pathlib.Path(self.dir.name, "shots")
@@ -235,7 +243,7 @@ def png_to_screenshot(path):
     return Screenshot.from_ppm(ppm)
 
 
-class Sway:
+class Sway(Compositor):
     """sway 1.7 on wlroots' headless backend, with pixman, a socket, a
     runtime directory and a home of its own, run as an unprivileged user with
     the program's window floating (as sway puts a window of fixed size) or
@@ -244,6 +252,7 @@ class Sway:
     # The colours of sway's title bar for the focused window, so that the
     # tests know them: border, background, text, indicator, child border.
     TITLE_COLOURS = "#4c7899 #285577 #ffffff #2e9ef4 #285577"
+    name = "sway"
     def __init__(self, tiled=False, width=1024, height=768, scale=1):
         self.size = (width, height)
         self.dir = tempfile.TemporaryDirectory(prefix="pimarok-sway-")
@@ -282,13 +291,6 @@ class Sway:
             self.close()
             raise
 
-    def alive(self):
-        if self.process.poll() is not None:
-            self.log.seek(0)
-            raise AssertionError(f"sway ended with {self.process.returncode}:\n"
-                                 + self.log.read().decode("utf-8", "replace"))
-        return True
-
     def swaymsg(self, *arguments):
         return json.loads(run(*as_unprivileged(["swaymsg", "--raw", *arguments]), env=self.env).stdout)
 
@@ -321,12 +323,14 @@ class Sway:
         self.dir.cleanup()
 
 
-class KWin:
+class KWin(Compositor):
     """KWin 5.27 on its virtual backend, with a socket, a home and a session
     bus of its own. Debian's kwin_wayland carries a file capability that
     containers refuse to grant: a copy of it, which has none, runs without
     the permission checks that need it. Spectacle, which KWin lets take
     screenshots, takes them; KWin's scripting closes windows."""
+
+    name = "KWin"
 
     def __init__(self, width=1024, height=768):
         self.size = (width, height)
@@ -358,13 +362,6 @@ class KWin:
             self.close()
             raise
         self.scripts = 0
-
-    def alive(self):
-        if self.process.poll() is not None:
-            self.log.seek(0)
-            raise AssertionError(f"KWin ended with {self.process.returncode}:\n"
-                                 + self.log.read().decode("utf-8", "replace"))
-        return True
 
     def dbus(self, path, method, *arguments):
         return run("dbus-send", "--session", "--print-reply=literal", "--dest=org.kde.KWin", path, method,
