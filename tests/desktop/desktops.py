@@ -406,7 +406,6 @@ class WaylandProgram:
 
     def __init__(self, compositor, executable, unprivileged=False):
         self.compositor = compositor
-        self.weston = compositor
         self.protocol = tempfile.TemporaryFile()
         env = dict(compositor.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
         for name in ("DISPLAY", "QT_WAYLAND_DECORATION", "QT_WAYLAND_DISABLE_WINDOWDECORATION",
