@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "accessible_factory.h"
+#include "buffer_scale_keeper.h"
 #include "display_check.h"
 #include "logical_size_keeper.h"
 #include "pimarok_window.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());
     pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
+    pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
     window->show();
     return application.exec();
 }

@@ -25,6 +25,7 @@ public:
     ~TitledFrame() override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
 

@@ -4,6 +4,7 @@
 
 #include "top_level.h"
 
+#include "server_decoration.h"
 #include "titled_frame.h"
 
 #include <QGuiApplication>
@@ -13,8 +14,11 @@ namespace pimarok {
 
 std::unique_ptr<QWidget> makeTopLevel(QWidget *mainWindow)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return std::make_unique<TitledFrame>(mainWindow);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        if (!ServerDecoration::offered())
+            return std::make_unique<TitledFrame>(mainWindow);
+        new ServerDecoration(mainWindow);
+    }
     return std::unique_ptr<QWidget>(mainWindow);
 }
 

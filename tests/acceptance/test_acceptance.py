@@ -15,7 +15,7 @@ import unittest
 from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, LAVENDER, cell_centre,
                             is_message_colour)
 from support.x11 import XServer
-from xsession import Program, tools_missing
+from support.program import Program, tools_missing
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))

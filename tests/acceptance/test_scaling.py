@@ -23,7 +23,7 @@ from support.design import (BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX,
 from support.processes import run
 from support.screens import edge, find_cells
 from support.x11 import XServer
-from xsession import Program, tools_missing
+from support.program import Program, tools_missing
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))

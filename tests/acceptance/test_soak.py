@@ -28,7 +28,7 @@ import unittest
 from support.design import CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, cell_centre, cell_left
 from support.processes import wait_until
 from support.x11 import XServer
-from xsession import Program
+from support.program import Program
 from xtest_driver import ClipboardOwner, XTestDriver
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")

@@ -24,7 +24,7 @@ import unittest
 from support.design import BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, HEADING, HEADINGS, LAVENDER, to_device
 from support.screens import edge, find_cells
 from support.x11 import XServer
-from xsession import Program, tools_missing
+from support.program import Program, tools_missing
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
