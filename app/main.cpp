@@ -3,7 +3,6 @@
 // SPDX-License-Identifier: MIT
 
 #include "accessible_factory.h"
-#include "buffer_scale_keeper.h"
 #include "display_check.h"
 #include "logical_size_keeper.h"
 #include "pimarok_window.h"
@@ -11,6 +10,10 @@
 #include "window_state_keeper.h"
 
 #include <QApplication>
+
+#ifdef PIMAROK_WAYLAND_SHELL
+#include "buffer_scale_keeper.h"
+#endif
 
 #include <memory>
 
@@ -43,7 +46,9 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());
     pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
+#ifdef PIMAROK_WAYLAND_SHELL
     pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
+#endif
     window->show();
     return application.exec();
 }

@@ -4,8 +4,10 @@
 
 #include "top_level.h"
 
-#include "server_decoration.h"
 #include "titled_frame.h"
+#ifdef PIMAROK_WAYLAND_SHELL
+#include "server_decoration.h"
+#endif
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -15,9 +17,13 @@ namespace pimarok {
 std::unique_ptr<QWidget> makeTopLevel(QWidget *mainWindow)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        if (!ServerDecoration::offered())
-            return std::make_unique<TitledFrame>(mainWindow);
-        new ServerDecoration(mainWindow);
+#ifdef PIMAROK_WAYLAND_SHELL
+        if (ServerDecoration::offered()) {
+            new ServerDecoration(mainWindow);
+            return std::unique_ptr<QWidget>(mainWindow);
+        }
+#endif
+        return std::make_unique<TitledFrame>(mainWindow);
     }
     return std::unique_ptr<QWidget>(mainWindow);
 }
