@@ -1,9 +1,13 @@
 # The two commands of a fresh machine are `make run` and `make test`; each
-# first installs whatever Debian packages are missing: `run` what building and
-# running the program needs, `test` the test tools too.
+# first installs whatever Debian packages are missing: `run` only what building
+# and running the program needs (scripts/deps/run.list), `test` the test tools,
+# the packaging tools, the arm64 cross build and what the benchmarks build with
+# too (every scripts/deps/test*.list and bench.list). The Makefile builds with
+# the developers' preset `dev`, whose warnings are errors.
 
-.PHONY: all deps deps-run deps-test deps-bench build run test test-sanitize test-fuzz build-sanitize build-fuzz \
-        ctest-default ctest-sanitize ctest-fuzz bench package clean
+.PHONY: all deps deps-run deps-test deps-bench deps-package build run test test-sanitize test-fuzz \
+        test-arm64 build-sanitize build-fuzz build-arm64 ctest-default ctest-sanitize ctest-fuzz \
+        ctest-arm64 bench package clean
 
 all: build
 
@@ -11,35 +15,42 @@ all: build
 # again pass PIMAROK_DEPS=checked to the inner one.
 PIMAROK_DEPS ?=
 deps: deps-run
-deps-run deps-test deps-bench:
+deps-run deps-test deps-bench deps-package:
 	@if [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps $(@:deps-%=%); fi
 
-# The program alone; `make test` builds the tests and benchmarks as well.
+# The program alone, in build/; `make test` builds the tests and benchmarks as well.
 build: deps-run
-	cmake --preset default
-	cmake --build --preset default --target pimarok
+	cmake --preset dev
+	cmake --build --preset dev --target pimarok
 
 run: build
 	./build/pimarok
 
 # Every test on the normal build; beside it, every one that tests the
 # program's own code again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a minute of fuzzing of the row logic. The three builds come first, each
-# on all cores; then the three sets of tests run at the same time, each one's
+# a minute of fuzzing of the row logic, and the logic and offscreen window
+# tests of the arm64 cross build under qemu-user. The builds come first, each
+# on all cores; then the four sets of tests run at the same time, each one's
 # output shown whole when it ends, with no compiler competing with the tests
-# that watch a real window. The test build compiles the benchmarks too, so
-# that the static checks see their code.
+# that watch a real window but the two package builds of the package tests,
+# which run at a low priority. The test build compiles the benchmarks too, so
+# that the static checks see their code. The build trees are siblings:
+# build/, build-sanitize/, build-fuzz/, build-arm64/ (and build-bench/).
 test: deps-test
-	cmake --preset default -DPIMAROK_BENCH=ON
-	cmake --build --preset default
-	$(MAKE) --no-print-directory build-sanitize build-fuzz PIMAROK_DEPS=checked
-	$(MAKE) --no-print-directory -j3 --output-sync=target ctest-default ctest-sanitize ctest-fuzz PIMAROK_DEPS=checked
+	cmake --preset dev -DPIMAROK_BENCH=ON
+	cmake --build --preset dev
+	$(MAKE) --no-print-directory build-sanitize build-fuzz build-arm64 PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory -j4 --output-sync=target ctest-default ctest-sanitize ctest-fuzz ctest-arm64 \
+		PIMAROK_DEPS=checked
 
 test-sanitize: build-sanitize
 	ctest --preset sanitize
 
 test-fuzz: build-fuzz
 	ctest --preset fuzz
+
+test-arm64: build-arm64
+	ctest --preset arm64
 
 build-sanitize: deps-test
 	cmake --preset sanitize
@@ -48,6 +59,10 @@ build-sanitize: deps-test
 build-fuzz: deps-test
 	cmake --preset fuzz
 	cmake --build --preset fuzz
+
+build-arm64: deps-test
+	cmake --preset arm64
+	cmake --build --preset arm64
 
 ctest-default:
 	ctest --preset default
@@ -58,21 +73,24 @@ ctest-sanitize:
 ctest-fuzz:
 	ctest --preset fuzz
 
+ctest-arm64:
+	ctest --preset arm64
+
 # Benchmarks: start-up against the same picture painted by one widget (after
 # checking that it is the same picture) and bare Qt windows; the handlers' CPU
 # time and growth.
 bench: deps-bench
 	cmake --preset bench
 	cmake --build --preset bench
-	python3 bench/compare_frames.py build/bench-build
-	python3 bench/run_startup.py build/bench-build
-	./build/bench-build/bench/bench_handlers
+	python3 bench/compare_frames.py build-bench
+	python3 bench/run_startup.py build-bench
+	./build-bench/bench/bench_handlers
 
-# The Debian package, into build/package/.
-package: deps-test
-	cmake --preset default
-	cmake --build --preset default
-	cd build && cpack -B package
+# The Debian source and binary packages, with dpkg-buildpackage from a clean
+# copy of the tree, into build/package/first/ (and a second, varied build
+# into build/package/second/, which the reproducibility test compares).
+package: deps-package
+	bash tests/package/build_packages.sh . build/package
 
 clean:
-	rm -rf build
+	rm -rf build build-sanitize build-fuzz build-arm64 build-bench

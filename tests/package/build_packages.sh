@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-License-Identifier: MIT
+#
+# Builds the source and binary packages twice with dpkg-buildpackage -us -uc,
+# each from a clean copy of the source tree, at the same time and under a low
+# priority, so that the tests beside them keep the processor:
+#   first/   the usual build, with the build-time tests;
+#   second/  a deeper directory, the clock 400 days ahead (faketime), the
+#            build under umask 0002 instead of 0022, a Bulgarian UTF-8
+#            locale instead of C.UTF-8, the time zone UTC+14 instead of UTC,
+#            another HOME, fewer jobs, and no build-time tests (nocheck).
+# The package test checks the first build's packages; the reproducibility
+# test compares the two.
+#
+#   build_packages.sh SOURCE_DIR OUTPUT_DIR
+set -euo pipefail
+
+source_dir=$(cd "$1" && pwd)
+out=$2
+rm -rf "$out"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+# The files of the tree as git sees them (committed or new, not ignored), so
+# that no build tree or editor file comes along; without git, all but the
+# build trees.
+copy_tree() {
+    local target=$1
+    mkdir -p "$target"
+    if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard \
+            | xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh \
+            | tar --null --no-recursion -T - -cf - | tar -xf - -C "$target")
+    else
+        (cd "$source_dir" && find . \( -path './build*' -o -path './.git' -o -path './obj-*' \) -prune -o \
+            \( -type f -o -type l \) -print0 | tar --null --no-recursion -T - -cf - | tar -xf - -C "$target")
+    fi
+}
+
+locales=$out/locales
+mkdir -p "$locales"
+localedef -i bg_BG -f UTF-8 "$locales/bg_BG.UTF-8" 2>/dev/null || true
+
+build() {
+    local name=$1 tree=$2
+    shift 2
+    # Both start from the same checkout; the umask differs for the build.
+    (umask 0022 && copy_tree "$tree")
+    mkdir -p "$out/$name/home"
+    (
+        cd "$tree"
+        umask "$UMASK_OF_BUILD"
+        env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$out/$name/home" "$@" \
+            nice -n 15 dpkg-buildpackage -us -uc
+    ) >"$out/$name.log" 2>&1
+    # dpkg-buildpackage writes beside the tree.
+    find "$(dirname "$tree")" -maxdepth 1 -type f -name 'pimarok*' -exec mv -t "$out/$name" {} +
+}
+
+UMASK_OF_BUILD=0022 build first "$out/first/tree/pimarok-1.0.0" \
+    LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS=parallel="$(nproc)" &
+first=$!
+UMASK_OF_BUILD=0002 build second "$out/second/tree/a/deeper/place/for/pimarok-1.0.0" \
+    LOCPATH="$locales" LC_ALL=bg_BG.UTF-8 LANG=bg_BG.UTF-8 TZ=Pacific/Kiritimati \
+    DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" faketime -f +400d &
+second=$!
+
+status=0
+wait "$first" || { echo "FAIL: the first package build failed:"; tail -40 "$out/first.log"; status=1; }
+wait "$second" || { echo "FAIL: the second package build failed:"; tail -40 "$out/second.log"; status=1; }
+[ $status -eq 0 ] || { echo "0 passed, 1 failed"; exit 1; }
+
+# The build-time tests of the first build.
+grep -E "tests passed|tests failed" "$out/first.log" || true
+for name in first second; do
+    echo "== $name build"
+    (cd "$out/$name" && find . -maxdepth 1 -type f -printf '%f %s\n' | sort)
+done
+# The copies are built; the packages stay.
+rm -rf "$out/first/tree" "$out/second/tree"
+echo "1 passed, 0 failed"
