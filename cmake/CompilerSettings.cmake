@@ -26,6 +26,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         # AddressSanitizer checks those calls itself, and clashes with fortify.
         list(FILTER hardening_compile EXCLUDE REGEX "^-D_FORTIFY_SOURCE")
         list(APPEND hardening_compile -U_FORTIFY_SOURCE)
+        message(STATUS "Sanitizer build: without _FORTIFY_SOURCE")
     else()
         # Fortify needs optimisation.
         list(TRANSFORM hardening_compile REPLACE "^(-D_FORTIFY_SOURCE.*)$" "$<$<NOT:$<CONFIG:Debug>>:\\1>")

@@ -78,12 +78,14 @@ function(pimarok_debian_hardening compile_var link_var mark_var)
         # package build maps the paths in debug information itself.
         list(FILTER cxxflags EXCLUDE REGEX "^-(O.*|g.*|f(file|debug|macro)-prefix-map=.*)$")
         set(compile ${cppflags} ${cxxflags})
-        message(STATUS "Hardening flags from dpkg-buildflags for ${arch}: ${compile} ${link}")
+        set(origin "dpkg-buildflags")
     elseif(PIMAROK_DPKG_BUILDFLAGS)
         # What dpkg-buildflags gives everywhere with hardening=+all.
         set(compile -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat -Werror=format-security)
         set(link -Wl,-z,relro -Wl,-z,now)
-        message(STATUS "No dpkg-buildflags: Debian's hardening flags for ${arch} as written in the build")
+        set(origin "the build's own list (no dpkg-buildflags)")
+    else()
+        set(origin "CXXFLAGS and LDFLAGS")
     endif()
 
     # A toolchain that defines _FORTIFY_SOURCE itself (some at level 3) keeps
@@ -124,6 +126,8 @@ function(pimarok_debian_hardening compile_var link_var mark_var)
         set(mark "AArch64 feature: BTI, PAC")
     endif()
 
+    string(REPLACE ";" " " shown "${compile} ${link}")
+    message(STATUS "Hardening for ${arch} from ${origin}: ${shown}")
     set(${compile_var} ${compile} PARENT_SCOPE)
     set(${link_var} ${link} PARENT_SCOPE)
     set(${mark_var} "${mark}" PARENT_SCOPE)

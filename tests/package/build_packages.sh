@@ -9,9 +9,11 @@
 #   second/  a deeper directory, the clock 400 days ahead (faketime), the
 #            build under umask 0002 instead of 0022, a Bulgarian UTF-8
 #            locale instead of C.UTF-8, the time zone UTC+14 instead of UTC,
-#            another HOME, fewer jobs, and no build-time tests (nocheck).
-# The package test checks the first build's packages; the reproducibility
-# test compares the two.
+#            another HOME, fewer jobs, and no build-time tests (nocheck);
+#   arm64/   beside them, the binary packages cross-built for arm64
+#            (-aarm64, profiles cross and nocheck).
+# The package test checks the first build's packages and the arm64 ones;
+# the reproducibility test compares the first two.
 #
 #   build_packages.sh SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
@@ -43,8 +45,8 @@ mkdir -p "$locales"
 localedef -i bg_BG -f UTF-8 "$locales/bg_BG.UTF-8" 2>/dev/null || true
 
 build() {
-    local name=$1 tree=$2
-    shift 2
+    local name=$1 tree=$2 options=$3
+    shift 3
     # Both start from the same checkout; the umask differs for the build.
     (umask 0022 && copy_tree "$tree")
     mkdir -p "$out/$name/home"
@@ -52,31 +54,35 @@ build() {
         cd "$tree"
         umask "$UMASK_OF_BUILD"
         env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$out/$name/home" "$@" \
-            nice -n 15 dpkg-buildpackage -us -uc
+            nice -n 15 dpkg-buildpackage -us -uc $options
     ) >"$out/$name.log" 2>&1
     # dpkg-buildpackage writes beside the tree.
     find "$(dirname "$tree")" -maxdepth 1 -type f -name 'pimarok*' -exec mv -t "$out/$name" {} +
 }
 
-UMASK_OF_BUILD=0022 build first "$out/first/tree/pimarok-1.0.0" \
+UMASK_OF_BUILD=0022 build first "$out/first/tree/pimarok-1.0.0" "" \
     LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS=parallel="$(nproc)" &
 first=$!
-UMASK_OF_BUILD=0002 build second "$out/second/tree/a/deeper/place/for/pimarok-1.0.0" \
+UMASK_OF_BUILD=0002 build second "$out/second/tree/a/deeper/place/for/pimarok-1.0.0" "" \
     LOCPATH="$locales" LC_ALL=bg_BG.UTF-8 LANG=bg_BG.UTF-8 TZ=Pacific/Kiritimati \
     DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" faketime -f +400d &
 second=$!
+UMASK_OF_BUILD=0022 build arm64 "$out/arm64/tree/pimarok-1.0.0" "-aarm64 -Pcross,nocheck -B" \
+    LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" &
+arm64=$!
 
 status=0
 wait "$first" || { echo "FAIL: the first package build failed:"; tail -40 "$out/first.log"; status=1; }
 wait "$second" || { echo "FAIL: the second package build failed:"; tail -40 "$out/second.log"; status=1; }
+wait "$arm64" || { echo "FAIL: the arm64 package build failed:"; tail -40 "$out/arm64.log"; status=1; }
 [ $status -eq 0 ] || { echo "0 passed, 1 failed"; exit 1; }
 
 # The build-time tests of the first build.
 grep -E "tests passed|tests failed" "$out/first.log" || true
-for name in first second; do
+for name in first second arm64; do
     echo "== $name build"
     (cd "$out/$name" && find . -maxdepth 1 -type f -printf '%f %s\n' | sort)
 done
 # The copies are built; the packages stay.
-rm -rf "$out/first/tree" "$out/second/tree"
+for name in first second arm64; do rm -rf "${out:?}/$name/tree" "${out:?}/$name/home"; done
 echo "1 passed, 0 failed"
