@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Pimarok developers
 # SPDX-License-Identifier: MIT
 #
-# Checks the packages that build_packages.sh built with dpkg-buildpackage:
-# the source and binary packages of the first build, and the binary packages
-# cross-built for arm64. For each: the binary package's metadata with
+# Checks the packages of one build of build_packages.sh: the source and
+# binary packages of the first build, or the binary packages cross-built for
+# arm64. The binary package's metadata with
 # dpkg-deb, the packages with lintian (pedantic tags included), and, the
 # binary package unpacked into a fresh directory root, that every library the
 # program needs is provided by a declared dependency (directly or through
@@ -13,7 +13,11 @@
 # own autopkgtest, run on the unpacked program; the arm64 one under
 # qemu-aarch64).
 #
-#   test_package.sh SOURCE_DIR PACKAGE_DIR
+#   test_package.sh SOURCE_DIR PACKAGE_DIR [BUILD ARCHITECTURE]
+#
+# BUILD is a folder of PACKAGE_DIR (first, the default, or arm64), and
+# ARCHITECTURE the Debian architecture its packages are for (this machine's
+# by default).
 set -euo pipefail
 
 source_dir=$(cd "$1" && pwd)
@@ -114,6 +118,5 @@ check_build() {
     done
 }
 
-check_build first "$native"
-check_build arm64 arm64
+check_build "${3:-first}" "${4:-$native}"
 echo "1 passed, 0 failed"
