@@ -87,10 +87,10 @@ bench: deps-bench
 	./build-bench/bench/bench_handlers
 
 # The Debian source and binary packages, with dpkg-buildpackage from a clean
-# copy of the tree, into build/package/first/ (and a second, varied build
-# into build/package/second/, which the reproducibility test compares).
+# copy of the tree, into build/package/first/. (The package tests build a
+# second, varied one beside it and the arm64 packages.)
 package: deps-package
-	bash tests/package/build_packages.sh . build/package
+	bash tests/package/build_packages.sh . build/package first
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-arm64 build-bench

@@ -80,7 +80,8 @@ function(pimarok_debian_hardening compile_var link_var mark_var)
         set(compile ${cppflags} ${cxxflags})
         set(origin "dpkg-buildflags")
     elseif(PIMAROK_DPKG_BUILDFLAGS)
-        # What dpkg-buildflags gives everywhere with hardening=+all.
+        # What Debian 12's dpkg-buildflags gives with hardening=+all on every
+        # release architecture.
         set(compile -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat -Werror=format-security)
         set(link -Wl,-z,relro -Wl,-z,now)
         set(origin "the build's own list (no dpkg-buildflags)")
@@ -88,12 +89,14 @@ function(pimarok_debian_hardening compile_var link_var mark_var)
         set(origin "CXXFLAGS and LDFLAGS")
     endif()
 
-    # A toolchain that defines _FORTIFY_SOURCE itself (some at level 3) keeps
-    # its own level.
+    # A toolchain that defines _FORTIFY_SOURCE itself when optimising (some at
+    # level 3) keeps its own level.
     if(compile MATCHES "-D_FORTIFY_SOURCE")
         include(CheckCXXSourceCompiles)
+        set(CMAKE_REQUIRED_FLAGS -O2)
         check_cxx_source_compiles("#ifndef _FORTIFY_SOURCE\n#error\n#endif\nint main() {}"
             PIMAROK_TOOLCHAIN_FORTIFIES)
+        unset(CMAKE_REQUIRED_FLAGS)
         if(PIMAROK_TOOLCHAIN_FORTIFIES)
             list(FILTER compile EXCLUDE REGEX "^-D_FORTIFY_SOURCE")
         endif()

@@ -15,11 +15,17 @@
 # The package test checks the first build's packages and the arm64 ones;
 # the reproducibility test compares the first two.
 #
-#   build_packages.sh SOURCE_DIR OUTPUT_DIR
+#   build_packages.sh SOURCE_DIR OUTPUT_DIR [BUILD...]
+#
+# BUILD is first, second or arm64; all three by default.
 set -euo pipefail
 
 source_dir=$(cd "$1" && pwd)
 out=$2
+shift 2
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=(first second arm64)
+wanted() { [[ " ${builds[*]} " == *" $1 "* ]]; }
 rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -40,9 +46,13 @@ copy_tree() {
     fi
 }
 
+# The second build's locale, compiled from the sources of `locales` into a
+# folder of its own (LOCPATH), so that the machine's locales stay as they are.
 locales=$out/locales
-mkdir -p "$locales"
-localedef -i bg_BG -f UTF-8 "$locales/bg_BG.UTF-8" 2>/dev/null || true
+if wanted second; then
+    mkdir -p "$locales"
+    localedef -i bg_BG -f UTF-8 "$locales/bg_BG.UTF-8" || { echo "FAIL: no bg_BG.UTF-8 locale"; exit 1; }
+fi
 
 build() {
     local name=$1 tree=$2 options=$3
@@ -60,29 +70,36 @@ build() {
     find "$(dirname "$tree")" -maxdepth 1 -type f -name 'pimarok*' -exec mv -t "$out/$name" {} +
 }
 
-UMASK_OF_BUILD=0022 build first "$out/first/tree/pimarok-1.0.0" "" \
-    LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS=parallel="$(nproc)" &
-first=$!
-UMASK_OF_BUILD=0002 build second "$out/second/tree/a/deeper/place/for/pimarok-1.0.0" "" \
-    LOCPATH="$locales" LC_ALL=bg_BG.UTF-8 LANG=bg_BG.UTF-8 TZ=Pacific/Kiritimati \
-    DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" faketime -f +400d &
-second=$!
-UMASK_OF_BUILD=0022 build arm64 "$out/arm64/tree/pimarok-1.0.0" "-aarm64 -Pcross,nocheck -B" \
-    LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" &
-arm64=$!
+declare -A pids
+if wanted first; then
+    UMASK_OF_BUILD=0022 build first "$out/first/tree/pimarok-1.0.0" "" \
+        LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS=parallel="$(nproc)" &
+    pids[first]=$!
+fi
+if wanted second; then
+    UMASK_OF_BUILD=0002 build second "$out/second/tree/a/deeper/place/for/pimarok-1.0.0" "" \
+        LOCPATH="$locales" LC_ALL=bg_BG.UTF-8 LANG=bg_BG.UTF-8 TZ=Pacific/Kiritimati \
+        DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" faketime -f +400d &
+    pids[second]=$!
+fi
+if wanted arm64; then
+    UMASK_OF_BUILD=0022 build arm64 "$out/arm64/tree/pimarok-1.0.0" "-aarm64 -Pcross,nocheck -B" \
+        LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" &
+    pids[arm64]=$!
+fi
 
 status=0
-wait "$first" || { echo "FAIL: the first package build failed:"; tail -40 "$out/first.log"; status=1; }
-wait "$second" || { echo "FAIL: the second package build failed:"; tail -40 "$out/second.log"; status=1; }
-wait "$arm64" || { echo "FAIL: the arm64 package build failed:"; tail -40 "$out/arm64.log"; status=1; }
+for name in "${builds[@]}"; do
+    wait "${pids[$name]}" || { echo "FAIL: the $name package build failed:"; tail -40 "$out/$name.log"; status=1; }
+done
 [ $status -eq 0 ] || { echo "0 passed, 1 failed"; exit 1; }
 
 # The build-time tests of the first build.
-grep -E "tests passed|tests failed" "$out/first.log" || true
-for name in first second arm64; do
+grep -E "tests passed|tests failed" "$out/first.log" 2>/dev/null || true
+for name in "${builds[@]}"; do
     echo "== $name build"
     (cd "$out/$name" && find . -maxdepth 1 -type f -printf '%f %s\n' | sort)
 done
 # The copies are built; the packages stay.
-for name in first second arm64; do rm -rf "${out:?}/$name/tree" "${out:?}/$name/home"; done
+for name in "${builds[@]}"; do rm -rf "${out:?}/$name/tree" "${out:?}/$name/home"; done
 echo "1 passed, 0 failed"
