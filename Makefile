@@ -7,7 +7,7 @@
 
 .PHONY: all deps deps-run deps-test deps-bench deps-package build run test test-sanitize test-fuzz \
         test-arm64 build-sanitize build-fuzz build-arm64 ctest-default ctest-sanitize ctest-fuzz \
-        ctest-arm64 bench package clean
+        ctest-arm64 arm64-beside-tests bench package clean
 
 all: build
 
@@ -28,20 +28,27 @@ run: build
 
 # Every test on the normal build; beside it, every one that tests the
 # program's own code again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# a minute of fuzzing of the row logic, and the logic and offscreen window
-# tests of the arm64 cross build under qemu-user. The builds come first, each
-# on all cores; then the four sets of tests run at the same time, each one's
-# output shown whole when it ends, with no compiler competing with the tests
-# that watch a real window but the two package builds of the package tests,
-# which run at a low priority. The test build compiles the benchmarks too, so
-# that the static checks see their code. The build trees are siblings:
-# build/, build-sanitize/, build-fuzz/, build-arm64/ (and build-bench/).
+# a minute of fuzzing of the row logic, and the logic, offscreen window and
+# hardening tests of the arm64 cross build under qemu-user. The normal,
+# sanitizer and fuzz builds come first, each on all cores; then the four sets
+# of tests run at the same time, each one's output shown whole when it ends.
+# The only compilers beside the tests that watch a real window run at a low
+# priority, in the time the fuzzing minute leaves: the arm64 build (its tests
+# follow it) and the package builds of the package tests. The test build
+# compiles the benchmarks too, so that the static checks see their code. The
+# build trees are siblings: build/, build-sanitize/, build-fuzz/, build-arm64/
+# (and build-bench/).
 test: deps-test
 	cmake --preset dev -DPIMAROK_BENCH=ON
 	cmake --build --preset dev
-	$(MAKE) --no-print-directory build-sanitize build-fuzz build-arm64 PIMAROK_DEPS=checked
-	$(MAKE) --no-print-directory -j4 --output-sync=target ctest-default ctest-sanitize ctest-fuzz ctest-arm64 \
-		PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory build-sanitize build-fuzz PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory -j4 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
+		arm64-beside-tests PIMAROK_DEPS=checked
+
+arm64-beside-tests:
+	cmake --preset arm64
+	nice -n 15 cmake --build --preset arm64
+	ctest --preset arm64
 
 test-sanitize: build-sanitize
 	ctest --preset sanitize

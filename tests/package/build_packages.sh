@@ -12,8 +12,10 @@
 #            another HOME, fewer jobs, and no build-time tests (nocheck);
 #   arm64/   beside them, the binary packages cross-built for arm64
 #            (-aarm64, profiles cross and nocheck).
-# The package test checks the first build's packages and the arm64 ones;
-# the reproducibility test compares the first two.
+# The package tests check the second build's packages (the same bytes as the
+# first's, as the reproducibility test shows, and ready sooner) and the arm64
+# ones; the reproducibility test compares the first two. Each build is a test
+# of its own, so that each check starts when its build is done.
 #
 #   build_packages.sh SOURCE_DIR OUTPUT_DIR [BUILD...]
 #
@@ -26,9 +28,9 @@ shift 2
 builds=("$@")
 [ ${#builds[@]} -gt 0 ] || builds=(first second arm64)
 wanted() { [[ " ${builds[*]} " == *" $1 "* ]]; }
-rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+for name in "${builds[@]}"; do rm -rf "${out:?}/$name" "$out/$name.log"; done
 
 # The files of the tree as git sees them (committed or new, not ignored), so
 # that no build tree or editor file comes along; without git, all but the
@@ -57,15 +59,18 @@ fi
 build() {
     local name=$1 tree=$2 options=$3
     shift 3
-    # Both start from the same checkout; the umask differs for the build.
+    # All start from the same checkout; the umask differs for the build.
     (umask 0022 && copy_tree "$tree")
     mkdir -p "$out/$name/home"
+    local started=$SECONDS
     (
         cd "$tree"
         umask "$UMASK_OF_BUILD"
+        # $options is split into dpkg-buildpackage's arguments.
         env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$out/$name/home" "$@" \
             nice -n 15 dpkg-buildpackage -us -uc $options
     ) >"$out/$name.log" 2>&1
+    echo "the $name build took $((SECONDS - started)) s" >>"$out/$name.log"
     # dpkg-buildpackage writes beside the tree.
     find "$(dirname "$tree")" -maxdepth 1 -type f -name 'pimarok*' -exec mv -t "$out/$name" {} +
 }
@@ -97,7 +102,7 @@ done
 # The build-time tests of the first build.
 grep -E "tests passed|tests failed" "$out/first.log" 2>/dev/null || true
 for name in "${builds[@]}"; do
-    echo "== $name build"
+    echo "== $(tail -1 "$out/$name.log")"
     (cd "$out/$name" && find . -maxdepth 1 -type f -printf '%f %s\n' | sort)
 done
 # The copies are built; the packages stay.

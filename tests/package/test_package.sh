@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Pimarok developers
 # SPDX-License-Identifier: MIT
 #
-# Checks the packages of one build of build_packages.sh: the source and
-# binary packages of the first build, or the binary packages cross-built for
-# arm64. The binary package's metadata with
+# Checks the packages of one build of build_packages.sh: its source and
+# binary packages, or the binary packages cross-built for arm64. The binary
+# package's metadata with
 # dpkg-deb, the packages with lintian (pedantic tags included), and, the
 # binary package unpacked into a fresh directory root, that every library the
 # program needs is provided by a declared dependency (directly or through
@@ -15,7 +15,7 @@
 #
 #   test_package.sh SOURCE_DIR PACKAGE_DIR [BUILD ARCHITECTURE]
 #
-# BUILD is a folder of PACKAGE_DIR (first, the default, or arm64), and
+# BUILD is a folder of PACKAGE_DIR (first, the default, second or arm64), and
 # ARCHITECTURE the Debian architecture its packages are for (this machine's
 # by default).
 set -euo pipefail
