@@ -66,9 +66,10 @@ build() {
     (
         cd "$tree"
         umask "$UMASK_OF_BUILD"
-        # $options is split into dpkg-buildpackage's arguments.
+        local arguments
+        read -ra arguments <<<"$options"
         env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$out/$name/home" "$@" \
-            nice -n 15 dpkg-buildpackage -us -uc $options
+            nice -n 15 dpkg-buildpackage -us -uc "${arguments[@]}"
     ) >"$out/$name.log" 2>&1
     echo "the $name build took $((SECONDS - started)) s" >>"$out/$name.log"
     # dpkg-buildpackage writes beside the tree.
