@@ -3,11 +3,15 @@
 # SPDX-License-Identifier: MIT
 
 # The two commands of a fresh machine are `make run` and `make test`; each
-# first installs whatever Debian packages are missing: `run` what building and
-# running the program needs, `test` the test tools too.
+# first installs whatever Debian packages are missing: `run` only what building
+# and running the program needs (scripts/deps/run.list), `test` the test tools,
+# the packaging tools, the arm64 cross build and what the benchmarks build with
+# too (every scripts/deps/test*.list and bench.list). The Makefile builds with
+# the developers' preset `dev`, whose warnings are errors.
 
-.PHONY: all deps deps-run deps-test deps-bench build run test test-sanitize test-fuzz build-sanitize build-fuzz \
-        ctest-default ctest-sanitize ctest-fuzz bench package clean
+.PHONY: all deps deps-run deps-test deps-bench deps-package build run test test-sanitize test-fuzz \
+        test-arm64 build-sanitize build-fuzz build-arm64 ctest-default ctest-sanitize ctest-fuzz \
+        ctest-arm64 arm64-beside-tests bench package clean
 
 all: build
 
@@ -15,35 +19,49 @@ all: build
 # again pass PIMAROK_DEPS=checked to the inner one.
 PIMAROK_DEPS ?=
 deps: deps-run
-deps-run deps-test deps-bench:
+deps-run deps-test deps-bench deps-package:
 	@if [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps $(@:deps-%=%); fi
 
-# The program alone; `make test` builds the tests and benchmarks as well.
+# The program alone, in build/; `make test` builds the tests and benchmarks as well.
 build: deps-run
-	cmake --preset default
-	cmake --build --preset default --target pimarok
+	cmake --preset dev
+	cmake --build --preset dev --target pimarok
 
 run: build
 	./build/pimarok
 
 # Every test on the normal build; beside it, every one that tests the
 # program's own code again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a minute of fuzzing of the row logic. The three builds come first, each
-# on all cores; then the three sets of tests run at the same time, each one's
-# output shown whole when it ends, with no compiler competing with the tests
-# that watch a real window. The test build compiles the benchmarks too, so
-# that the static checks see their code.
+# a minute of fuzzing of the row logic, and the logic, offscreen window and
+# hardening tests of the arm64 cross build under qemu-user. The normal,
+# sanitizer and fuzz builds come first, each on all cores; then the four sets
+# of tests run at the same time, each one's output shown whole when it ends.
+# The only compilers beside the tests that watch a real window run at a low
+# priority, in the time the fuzzing minute leaves: the arm64 build (its tests
+# follow it) and the package builds of the package tests. The test build
+# compiles the benchmarks too, so that the static checks see their code. The
+# build trees are siblings: build/, build-sanitize/, build-fuzz/, build-arm64/
+# (and build-bench/).
 test: deps-test
-	cmake --preset default -DPIMAROK_BENCH=ON
-	cmake --build --preset default
+	cmake --preset dev -DPIMAROK_BENCH=ON
+	cmake --build --preset dev
 	$(MAKE) --no-print-directory build-sanitize build-fuzz PIMAROK_DEPS=checked
-	$(MAKE) --no-print-directory -j3 --output-sync=target ctest-default ctest-sanitize ctest-fuzz PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory -j4 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
+		arm64-beside-tests PIMAROK_DEPS=checked
+
+arm64-beside-tests:
+	cmake --preset arm64
+	nice -n 15 cmake --build --preset arm64
+	ctest --preset arm64
 
 test-sanitize: build-sanitize
 	ctest --preset sanitize
 
 test-fuzz: build-fuzz
 	ctest --preset fuzz
+
+test-arm64: build-arm64
+	ctest --preset arm64
 
 build-sanitize: deps-test
 	cmake --preset sanitize
@@ -52,6 +70,10 @@ build-sanitize: deps-test
 build-fuzz: deps-test
 	cmake --preset fuzz
 	cmake --build --preset fuzz
+
+build-arm64: deps-test
+	cmake --preset arm64
+	cmake --build --preset arm64
 
 ctest-default:
 	ctest --preset default
@@ -62,21 +84,24 @@ ctest-sanitize:
 ctest-fuzz:
 	ctest --preset fuzz
 
+ctest-arm64:
+	ctest --preset arm64
+
 # Benchmarks: start-up against the same picture painted by one widget (after
 # checking that it is the same picture) and bare Qt windows; the handlers' CPU
 # time and growth.
 bench: deps-bench
 	cmake --preset bench
 	cmake --build --preset bench
-	PYTHONPATH=tests python3 bench/compare_frames.py build/bench-build
-	PYTHONPATH=tests python3 bench/run_startup.py build/bench-build
-	./build/bench-build/bench/bench_handlers
+	PYTHONPATH=tests python3 bench/compare_frames.py build-bench
+	PYTHONPATH=tests python3 bench/run_startup.py build-bench
+	./build-bench/bench/bench_handlers
 
-# The Debian package, into build/package/.
-package: deps-test
-	cmake --preset default
-	cmake --build --preset default
-	cd build && cpack -B package
+# The Debian source and binary packages, with dpkg-buildpackage from a clean
+# copy of the tree, into build/package/first/. (The package tests build a
+# second, varied one beside it and the arm64 packages.)
+package: deps-package
+	bash tests/package/build_packages.sh . build/package first
 
 clean:
-	rm -rf build
+	rm -rf build build-sanitize build-fuzz build-arm64 build-bench

@@ -2,19 +2,44 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Warnings for every target of the project; CI presets turn them into errors
-# with CMAKE_COMPILE_WARNING_AS_ERROR.
+# Compiler and linker settings for every target of the project, the objects
+# Qt's tools generate included: one block for what every toolchain gets, one
+# per platform for its hardening, then the sanitizer and fuzzing builds.
+
+# --- Every toolchain ---------------------------------------------------------
+# Warnings; the developers' and CI presets turn them into errors with
+# CMAKE_COMPILE_WARNING_AS_ERROR, the default preset that users and
+# distributions build with does not.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
-# The hardening that Debian's dpkg-buildflags gives with hardening=+all: stack
-# protector, stack clash protection, control-flow protection, fortified libc
-# calls, PIE and full RELRO. It applies to every object, the ones Qt's tools
-# generate included, since one object without control-flow protection takes it
-# away from the whole program.
-add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection
-                    -Wformat -Werror=format-security)
-add_link_options(LINKER:-z,relro LINKER:-z,now)
+set(PIMAROK_SANITIZED OFF)
+if(PIMAROK_FUZZ OR PIMAROK_SANITIZE)
+    set(PIMAROK_SANITIZED ON)
+endif()
 
+# --- Linux: Debian's hardening -----------------------------------------------
+# What dpkg-buildflags gives with hardening=+all for the architecture being
+# built for (cmake/DebianHardening.cmake): x86-only flags only on x86, branch
+# protection only where the architecture has it. Control-flow and branch
+# protection must reach every object, since one unmarked object takes the
+# mark away from the whole program.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    include(${CMAKE_CURRENT_LIST_DIR}/DebianHardening.cmake)
+    pimarok_debian_hardening(hardening_compile hardening_link PIMAROK_OBJECT_MARK)
+    if(PIMAROK_SANITIZED)
+        # AddressSanitizer checks those calls itself, and clashes with fortify.
+        list(FILTER hardening_compile EXCLUDE REGEX "^-D_FORTIFY_SOURCE")
+        list(APPEND hardening_compile -U_FORTIFY_SOURCE)
+        message(STATUS "Sanitizer build: without _FORTIFY_SOURCE")
+    else()
+        # Fortify needs optimisation.
+        list(TRANSFORM hardening_compile REPLACE "^(-D_FORTIFY_SOURCE.*)$" "$<$<NOT:$<CONFIG:Debug>>:\\1>")
+    endif()
+    add_compile_options(${hardening_compile})
+    add_link_options(${hardening_link})
+endif()
+
+# --- Sanitizers and fuzzing --------------------------------------------------
 if(PIMAROK_FUZZ)
     # Coverage for libFuzzer in every object; the fuzz target links the fuzzer itself.
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
@@ -23,7 +48,4 @@ elseif(PIMAROK_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
-else()
-    # Fortify needs optimisation and clashes with AddressSanitizer's own checks.
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endif()
