@@ -1,5 +1,6 @@
 #include "accessible_cell.h"
 
+#include "accessible_main_window.h"
 #include "cell_label.h"
 
 AccessibleCell::AccessibleCell(CellLabel *cell)
@@ -7,6 +8,15 @@ AccessibleCell::AccessibleCell(CellLabel *cell)
 { }
 
 CellLabel *AccessibleCell::cell() const { return static_cast<CellLabel *>(widget()); }
+
+QAccessibleInterface *AccessibleCell::parent() const
+{
+    QAccessibleInterface *window = QAccessibleWidget::parent();
+    // The window's interface is this program's own whenever the cells' are.
+    if (window && window->object() && window->object()->inherits("Pimarok"))
+        return static_cast<AccessibleMainWindow *>(window)->row();
+    return window;
+}
 
 QAccessible::State AccessibleCell::state() const
 {

@@ -6,13 +6,15 @@ class CellLabel;
 
 // A cell of the row as a screen reader sees it: a label whose name tells its
 // position and letter, with the action "Press" that does what a click on the
-// cell does: it makes the cell the start of the next message.
+// cell does: it makes the cell the start of the next message. Its parent is
+// the row (AccessibleRow), not the window.
 class AccessibleCell : public QAccessibleWidget
 {
 public:
     explicit AccessibleCell(CellLabel *cell);
     Q_DISABLE_COPY_MOVE(AccessibleCell)
 
+    QAccessibleInterface *parent() const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;

@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class SpokenNotice;
 
 // The main window: its designed controls, its start-up and its three handlers.
 // Control arrays keep the design's names and indices; each widget's object
@@ -49,6 +50,7 @@ private:
     std::array<QPlainTextEdit *, 1> Text1{};
     CharacterLimitedLineEdit *Text2 = nullptr;
     QListWidget *List1 = nullptr;
+    SpokenNotice *notice = nullptr;
 
     qint16 nextStart = 0;
     bool statementCursorPlaced = false;
