@@ -20,7 +20,8 @@ import atspi_session  # noqa: E402
 from atspi_session import end_process  # noqa: E402
 from xsession import end_child  # noqa: E402
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'")
+# One utterance a line: the text in quotes, then the voice it was spoken in.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=|\{|$)", re.MULTILINE)
 
 # Speech Dispatcher with espeak-ng and its Bulgarian voice, played into
 # ALSA's null device: the voice is real, no sound card is needed.
@@ -115,3 +116,18 @@ class ScreenReaderDesktop(atspi_session.DesktopSession):
         text = self.orca_log.read_text(errors="replace")
         new, self._read = text[self._read:], len(text)
         return SPOKEN.findall(new)
+
+
+class Program(atspi_session.Program):
+    """The real program on the screen reader's desktop, its window placed by openbox."""
+
+    def click(self, x, y):
+        """A click at (x, y) of the window's client area, as a person does it."""
+        self._xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def xdotool(self, *arguments):
+        return self._xdotool(*arguments)
+
+
+def program_path():
+    return atspi_session.program_path()
