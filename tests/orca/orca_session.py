@@ -111,6 +111,9 @@ class ScreenReaderDesktop(atspi_session.DesktopSession):
                                           capture_output=True, text=True).stdout.count("window id") > 0,
                    "openbox")
 
+    def orca_ended(self):
+        return self._orca.poll() is not None
+
     def spoken(self):
         """Every utterance Orca has spoken since the last call, in order."""
         text = self.orca_log.read_text(errors="replace")
