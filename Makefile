@@ -3,7 +3,7 @@
 # running the program needs, `test` the test tools too.
 
 .PHONY: all deps deps-run deps-test deps-bench build run test test-sanitize test-fuzz build-sanitize build-fuzz \
-        ctest-default ctest-sanitize ctest-fuzz bench package clean
+        ctest-default ctest-sanitize ctest-fuzz bench soak-orca package clean
 
 all: build
 
@@ -67,6 +67,15 @@ bench: deps-bench
 	python3 bench/compare_frames.py build/bench-build
 	python3 bench/run_startup.py build/bench-build
 	./build/bench-build/bench/bench_handlers
+
+# Minutes of random keys with the screen reader Orca listening, on the
+# sanitizer build: the program must live to the closing Alt+F4.
+ORCA_SOAK_SECONDS ?= 300
+soak-orca: build-sanitize
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	PIMAROK_PROGRAM=build/sanitize/pimarok /usr/bin/python3 tests/orca/soak_orca.py $(ORCA_SOAK_SECONDS)
 
 # The Debian package, into build/package/.
 package: deps-test
