@@ -5,8 +5,8 @@
 #include "accessible_main_window.h"
 #include "accessible_statement.h"
 #include "always_selected_list.h"
-#include "list_focus_reporter.h"
 #include "cell_label.h"
+#include "list_focus_reporter.h"
 #include "pimarok_window.h"
 #include "spoken_notice.h"
 

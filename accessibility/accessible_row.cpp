@@ -19,7 +19,8 @@ QList<CellLabel *> AccessibleRow::cells() const
     if (!m_window)
         return {};
     QList<CellLabel *> cells = m_window->findChildren<CellLabel *>(Qt::FindDirectChildrenOnly);
-    std::sort(cells.begin(), cells.end(), [](const CellLabel *a, const CellLabel *b) { return a->index() < b->index(); });
+    std::sort(cells.begin(), cells.end(),
+              [](const CellLabel *a, const CellLabel *b) { return a->index() < b->index(); });
     return cells;
 }
 

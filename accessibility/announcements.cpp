@@ -67,8 +67,8 @@ QString rowSummary(const QStringList &captions, int nextStart)
     }
     const int from = (nextStart + first) % size + 1;
     const int to = (nextStart + last) % size + 1;
-    const QString place = from == to ? QStringLiteral("Поле %1").arg(from)
-                                     : QStringLiteral("Полета от %1 до %2").arg(from).arg(to);
+    const QString place
+        = from == to ? QStringLiteral("Поле %1").arg(from) : QStringLiteral("Полета от %1 до %2").arg(from).arg(to);
     return QStringLiteral("%1: %2").arg(place, text);
 }
 

@@ -442,7 +442,9 @@ void WindowTest::statementCaretMovesByKeyboard()
     QPlainTextEdit *statement = f.statement();
     const QString text = statement->toPlainText();
     QCOMPARE(QApplication::focusWidget(), statement);
-    const auto caret = [statement] { return statement->textCursor().position(); };
+    const auto caret = [statement] {
+        return statement->textCursor().position();
+    };
     const auto key = [statement](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(statement, pressed, modifiers);
     };
