@@ -20,6 +20,8 @@ QAccessibleInterface *accessible(QObject *object) { return QAccessible::queryAcc
 // hear the events themselves.)
 class NoticeListener : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit NoticeListener(QWidget *notice)
         : m_notice(notice)

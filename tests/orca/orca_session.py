@@ -95,8 +95,19 @@ class ScreenReaderDesktop(atspi_session.DesktopSession):
         (prefs / "orca-customizations.py").write_text(ORCA_CUSTOMIZATIONS)
         self.orca_log = pathlib.Path(self.runtime_dir.name) / "orca.log"
         self.orca_errors = tempfile.TemporaryFile()
-        orca = subprocess.Popen(["/usr/bin/orca", "--debug-file", str(self.orca_log)], env=self.env,
-                                stdout=subprocess.DEVNULL, stderr=self.orca_errors)
+        # Orca refuses to start while any process of this user is called
+        # "orca" (it asks pgrep), also one on another display with buses of
+        # its own, as a second test beside this one has. Here pgrep answers
+        # for this session only, where there is no other Orca; and this Orca
+        # runs under the name of its interpreter, so that others do not
+        # count it either.
+        tools = home / "bin"
+        tools.mkdir()
+        (tools / "pgrep").write_text("#!/bin/sh\n# No other Orca in this session.\nexit 1\n")
+        (tools / "pgrep").chmod(0o755)
+        orca_env = dict(self.env, PATH=f"{tools}:{self.env.get('PATH', '/usr/bin:/bin')}")
+        orca = subprocess.Popen(["/usr/bin/python3", "/usr/bin/orca", "--debug-file", str(self.orca_log)],
+                                env=orca_env, stdout=subprocess.DEVNULL, stderr=self.orca_errors)
         self._remember("orca", orca)
         self._orca = orca
         self._wait(lambda: self.a11y_bus.has_owner("org.a11y.atspi.Registry") and self.orca_log.exists()
