@@ -52,7 +52,19 @@ class Road(unittest.TestCase):
     # -- what the user does and hears ---------------------------------------
 
     def key(self, *keys):
-        self.program.xdotool("key", "--delay", "120", *keys)
+        for key in keys:
+            *modifiers, name = key.split("+")
+            if not modifiers:
+                self.program.xdotool("key", "--delay", "120", name)
+                continue
+            # The modifier goes down on its own first: pressed with the key in
+            # one go, on a busy machine Orca can take the key for unmodified
+            # (Home for Ctrl+Home) and say the character rather than the line.
+            self.program.xdotool("keydown", *modifiers)
+            time.sleep(0.15)
+            self.program.xdotool("key", "--delay", "120", name)
+            time.sleep(0.15)
+            self.program.xdotool("keyup", *modifiers)
 
     def type(self, text):
         # Qt asks the screen reader about every key before it takes it; typed
