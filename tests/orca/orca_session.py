@@ -75,6 +75,10 @@ class ScreenReaderDesktop(atspi_session.DesktopSession):
                         XDG_CACHE_HOME=str(home / "cache"), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
                         LANGUAGE="bg", LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
+        # Cyrillic keys must exist in the keymap: for a key that does not,
+        # xdotool changes the keymap while it types, and a busy client can
+        # read a key in the keymap of the moment before or after.
+        subprocess.run(["setxkbmap", "-layout", "us,bg"], env=self.env, check=True, timeout=30)
         self._start_window_manager()
 
         conf = home / "speechd"

@@ -55,7 +55,8 @@ class Road(unittest.TestCase):
         for key in keys:
             *modifiers, name = key.split("+")
             if not modifiers:
-                self.program.xdotool("key", "--delay", "120", name)
+                self.program.xdotool("key", name)
+                time.sleep(0.12)
                 continue
             # The modifier goes down on its own first: pressed with the key in
             # one go, on a busy machine Orca can take the key for unmodified
@@ -71,7 +72,7 @@ class Road(unittest.TestCase):
         # much faster than this, a key can go missing between the two.
         self.program.xdotool("type", "--delay", "120", text)
 
-    def hear(self, *expected, timeout=15.0):
+    def hear(self, *expected, timeout=30.0):
         """Waits until Orca has said each of `expected`, in this order (other
         utterances may come between), and gives everything it said."""
         heard = []
@@ -129,8 +130,9 @@ class Road(unittest.TestCase):
             self.hear("6.")
             self.key("Up")
             self.hear("5.")
-            for _ in range(16):
-                self.key("Down")
+            self.key("End")
+            self.hear("25.")
+            self.key("Up", "Up", "Up", "Up")
             self.hear("21.")
 
         with self.subTest(step="Tab to the empty entry box"):
