@@ -12,9 +12,8 @@ CellLabel *AccessibleCell::cell() const { return static_cast<CellLabel *>(widget
 QAccessibleInterface *AccessibleCell::parent() const
 {
     QAccessibleInterface *window = QAccessibleWidget::parent();
-    // The window's interface is this program's own whenever the cells' are.
-    if (window && window->object() && window->object()->inherits("Pimarok"))
-        return static_cast<AccessibleMainWindow *>(window)->row();
+    if (auto *frame = dynamic_cast<AccessibleMainWindow *>(window))
+        return frame->row();
     return window;
 }
 
