@@ -7,18 +7,14 @@ hands it to the speech server.
 Everything is started here and ended here, by process id."""
 
 import json
-import os
 import pathlib
 import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "atspi"))
 import atspi_session  # noqa: E402
-from atspi_session import end_process  # noqa: E402
-from xsession import end_child  # noqa: E402
 
 # One utterance a line: the text in quotes, then the voice it was spoken in.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=|\{|$)", re.MULTILINE)
@@ -116,7 +112,8 @@ class ScreenReaderDesktop(atspi_session.DesktopSession):
         self._orca = orca
         self._wait(lambda: self.a11y_bus.has_owner("org.a11y.atspi.Registry") and self.orca_log.exists()
                    and "SPEECH OUTPUT" in self.orca_log.read_text(errors="replace"), "Orca", timeout=60)
-        self._read = 0
+        self._log = open(self.orca_log, "rb")
+        self._unread = b""
 
     def _start_window_manager(self):
         openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -131,9 +128,17 @@ class ScreenReaderDesktop(atspi_session.DesktopSession):
 
     def spoken(self):
         """Every utterance Orca has spoken since the last call, in order."""
-        text = self.orca_log.read_text(errors="replace")
-        new, self._read = text[self._read:], len(text)
-        return SPOKEN.findall(new)
+        self._unread += self._log.read()
+        complete, _, self._unread = self._unread.rpartition(b"\n")
+        return SPOKEN.findall(complete.decode("utf-8", "replace"))
+
+    def close(self):
+        try:
+            super().close()
+        finally:
+            for opened in ("_log", "orca_errors"):
+                if getattr(self, opened, None) is not None:
+                    getattr(self, opened).close()
 
 
 class Program(atspi_session.Program):
