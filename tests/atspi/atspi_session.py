@@ -64,7 +64,7 @@ def _alive(pid):
         with open(f"/proc/{pid}/stat") as stat:
             # A zombie that is not ours is gone for every purpose here.
             return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):  # gone before or while /proc was read
         return False
 
 
