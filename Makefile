@@ -11,7 +11,7 @@
 
 .PHONY: all deps deps-run deps-test deps-bench deps-package build run test test-sanitize test-fuzz \
         test-arm64 build-sanitize build-fuzz build-arm64 ctest-default ctest-sanitize ctest-fuzz \
-        ctest-arm64 arm64-beside-tests bench package clean
+        ctest-arm64 arm64-beside-tests bench soak-orca package clean
 
 all: build
 
@@ -96,6 +96,15 @@ bench: deps-bench
 	PYTHONPATH=tests python3 bench/compare_frames.py build-bench
 	PYTHONPATH=tests python3 bench/run_startup.py build-bench
 	./build-bench/bench/bench_handlers
+
+# Minutes of random keys with the screen reader Orca listening, on the
+# sanitizer build: the program must live to the closing Alt+F4.
+ORCA_SOAK_SECONDS ?= 300
+soak-orca: build-sanitize
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	PYTHONPATH=tests PIMAROK_PROGRAM=build-sanitize/pimarok /usr/bin/python3 tests/orca/soak_orca.py $(ORCA_SOAK_SECONDS)
 
 # The Debian source and binary packages, with dpkg-buildpackage from a clean
 # copy of the tree, into build/package/first/. (The package tests build a

@@ -4,6 +4,7 @@
 
 #include "accessible_cell.h"
 
+#include "accessible_main_window.h"
 #include "cell_label.h"
 
 namespace pimarok {
@@ -29,6 +30,14 @@ QString AccessibleCell::text(QAccessible::Text kind) const
     default:
         return QAccessibleWidget::text(kind);
     }
+}
+
+QAccessibleInterface *AccessibleCell::parent() const
+{
+    QAccessibleInterface *window = QAccessibleWidget::parent();
+    if (auto *frame = dynamic_cast<AccessibleMainWindow *>(window))
+        return frame->row();
+    return window;
 }
 
 QAccessible::State AccessibleCell::state() const

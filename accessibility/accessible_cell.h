@@ -12,7 +12,8 @@ class CellLabel;
 
 // A cell of the row as a screen reader sees it: a label whose name tells its
 // position and letter, with the action "Press" that does what a click on the
-// cell does: it makes the cell the start of the next message.
+// cell does: it makes the cell the start of the next message. Its parent is
+// the row (AccessibleRow), not the window.
 class AccessibleCell final : public QAccessibleWidget
 {
 public:
@@ -20,6 +21,7 @@ public:
     Q_DISABLE_COPY_MOVE(AccessibleCell)
 
     QString text(QAccessible::Text kind) const override;
+    QAccessibleInterface *parent() const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;

@@ -10,7 +10,9 @@
 #include "accessible_statement.h"
 #include "always_selected_list.h"
 #include "cell_label.h"
+#include "list_focus_reporter.h"
 #include "pimarok_window.h"
+#include "spoken_notice.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
@@ -31,8 +33,12 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new AccessibleMainWindow(static_cast<QWidget *>(object));
     if (kind == &CellLabel::staticMetaObject)
         return new AccessibleCell(static_cast<CellLabel *>(object));
-    if (kind == &AlwaysSelectedList::staticMetaObject)
+    if (kind == &SpokenNotice::staticMetaObject)
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+    if (kind == &AlwaysSelectedList::staticMetaObject) {
+        ListFocusReporter::attachTo(static_cast<AlwaysSelectedList *>(object));
         return new AccessibleList(static_cast<AlwaysSelectedList *>(object));
+    }
     if (kind == &QPlainTextEdit::staticMetaObject) {
         auto *box = static_cast<QPlainTextEdit *>(object);
         if (box->isReadOnly())

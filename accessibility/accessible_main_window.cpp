@@ -4,6 +4,11 @@
 
 #include "accessible_main_window.h"
 
+#include "accessible_row.h"
+#include "cell_label.h"
+#include "pimarok_window.h"
+#include "spoken_notice.h"
+
 #include <QWidget>
 
 #include <algorithm>
@@ -15,31 +20,57 @@ AccessibleMainWindow::AccessibleMainWindow(QWidget *window)
     : QAccessibleWidget(window, QAccessible::Window)
 { }
 
-QList<QWidget *> AccessibleMainWindow::controlsInReadingOrder() const
+AccessibleMainWindow::~AccessibleMainWindow()
+{
+    if (m_row)
+        QAccessible::deleteAccessibleInterface(m_row);
+}
+
+QAccessibleInterface *AccessibleMainWindow::row() const
+{
+    if (!m_row)
+        m_row = QAccessible::registerAccessibleInterface(new AccessibleRow(static_cast<Pimarok *>(widget())));
+    return QAccessible::accessibleInterface(m_row);
+}
+
+QList<QAccessibleInterface *> AccessibleMainWindow::childrenInReadingOrder() const
 {
     QList<QWidget *> controls = widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     controls.removeIf([](const QWidget *control) { return control->isWindow(); });
     std::stable_sort(controls.begin(), controls.end(), [](const QWidget *a, const QWidget *b) {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
-    return controls;
+    QList<QAccessibleInterface *> children;
+    QList<QAccessibleInterface *> last;
+    bool rowPlaced = false;
+    for (QWidget *control : std::as_const(controls)) {
+        if (qobject_cast<CellLabel *>(control)) {
+            if (!std::exchange(rowPlaced, true))
+                children.append(row());
+        } else if (qobject_cast<SpokenNotice *>(control)) {
+            last.append(QAccessible::queryAccessibleInterface(control));
+        } else {
+            children.append(QAccessible::queryAccessibleInterface(control));
+        }
+    }
+    return children + last;
 }
 
-int AccessibleMainWindow::childCount() const { return int(controlsInReadingOrder().size()); }
+int AccessibleMainWindow::childCount() const { return int(childrenInReadingOrder().size()); }
 
 QAccessibleInterface *AccessibleMainWindow::child(int index) const
 {
-    const QList<QWidget *> controls = controlsInReadingOrder();
-    if (index < 0 || index >= controls.size())
+    const QList<QAccessibleInterface *> children = childrenInReadingOrder();
+    if (index < 0 || index >= children.size())
         return nullptr;
-    return QAccessible::queryAccessibleInterface(controls.at(index));
+    return children.at(index);
 }
 
 int AccessibleMainWindow::indexOfChild(const QAccessibleInterface *child) const
 {
     if (!child)
         return -1;
-    return int(controlsInReadingOrder().indexOf(qobject_cast<QWidget *>(child->object())));
+    return int(childrenInReadingOrder().indexOf(const_cast<QAccessibleInterface *>(child)));
 }
 
 } // namespace pimarok

@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
 # SPDX-License-Identifier: MIT
 #
 # Debian's hardening flags for the architecture being built for, so that a

@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
 # SPDX-License-Identifier: MIT
 #
 # pimarok_program_objects(<target> <file>) writes to <file> at generation time

@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
 # SPDX-License-Identifier: MIT
 #
 # Cross build for 64-bit Arm (Debian's arm64) on a Debian machine: Debian's

@@ -6,6 +6,8 @@
 
 #include "user_characters.h"
 
+#include <QFocusEvent>
+
 namespace pimarok {
 
 namespace {
@@ -104,9 +106,11 @@ void CharacterLimitedLineEdit::enforceLimit(const QString &text)
     }
     QString result = before + kept + after;
     qsizetype cursor = before.size() + kept.size();
+    bool refused = keep < inserted.size();
     if (!fits(result) || cleaned(result) != result) {
         result = old;
         cursor = std::min(prefix, old.size());
+        refused = true;
     }
 
     m_enforcing = true;
@@ -114,6 +118,25 @@ void CharacterLimitedLineEdit::enforceLimit(const QString &text)
     setCursorPosition(int(cursor));
     m_enforcing = false;
     m_accepted = result;
+    if (refused)
+        emit inputRefused();
+}
+
+// Qt 6.4's QLineEdit selects its whole text when Tab brings the focus, also
+// when there is none, and reports that selection and its caret to screen
+// readers before Qt reports the focus itself. Orca 43 then takes the box for
+// focused without a word, and the focus that follows is no news to it: the
+// empty box was never announced. With nothing to select, the focus comes as if
+// by any other way, and the box's only report is the focus.
+void CharacterLimitedLineEdit::focusInEvent(QFocusEvent *event)
+{
+    const bool byKey = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (!byKey || !text().isEmpty()) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&plain);
 }
 
 } // namespace pimarok

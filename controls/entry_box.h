@@ -30,6 +30,13 @@ public:
     // characters or unpaired surrogates.
     static QString cleaned(const QString &text);
 
+signals:
+    // An edit went beyond the limit and was refused or cut; once per edit.
+    void inputRefused();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     void enforceLimit(const QString &text);
     bool fits(const QString &text) const;

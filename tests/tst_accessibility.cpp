@@ -6,14 +6,49 @@
 
 #include "window_fixture.h"
 
+#include "announcements.h"
+#include "spoken_notice.h"
+
 #include <QAccessible>
 #include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <utility>
 
 using namespace pimarok;
 
 namespace {
 
 QAccessibleInterface *accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
+
+// What a notice says: its name each time it appears. (Qt 6.4 sends no
+// accessibility events on the offscreen platform; the AT-SPI and Orca tests
+// hear the events themselves.)
+class NoticeListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NoticeListener(QWidget *notice)
+        : m_notice(notice)
+    {
+        notice->installEventFilter(this);
+    }
+
+    QStringList said() { return std::exchange(m_said, {}); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_notice && event->type() == QEvent::Show)
+            m_said.append(m_notice->accessibleName());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_notice;
+    QStringList m_said;
+};
 
 bool isBulgarian(const QString &text)
 {
@@ -41,6 +76,12 @@ private slots:
     void statementCanBeReadButNotEdited();
     void listEntryIsFocusedOnlyWhileTheListHasTheKeyboard();
     void toggleSelectsAnEntryButNeverLeavesNone();
+    void rowIsOneObjectReadInMessageOrder();
+    void announcementTexts_data();
+    void announcementTexts();
+    void buttonsAreAnnouncedAndNothingShows();
+    void limitIsSaidOncePerRefusedEdit();
+    void emptyEntryBoxIsNotSelectedIntoOnTab();
 };
 
 void AccessibilityTest::controlsHaveBulgarianNamesAndDescriptions_data()
@@ -98,12 +139,10 @@ void AccessibilityTest::windowIsAFrameWithItsControlsInReadingOrder()
         QAccessibleInterface *child = window->child(i);
         QCOMPARE(window->indexOfChild(child), i);
         QCOMPARE(child->parent(), window);
-        order.append(child->object()->objectName());
+        order.append(child->object() ? child->object()->objectName() : QStringLiteral("row"));
     }
-    QStringList expected{QStringLiteral("Label1_0")};
-    for (int i = 0; i < CellRow::Size; ++i)
-        expected.append(QStringLiteral("Label2_%1").arg(i));
-    expected += QStringList{"Label1_1", "Label1_2", "List1", "Text2", "Command1_0", "Command1_1", "Text1_0"};
+    const QStringList expected{"Label1_0", "row",        "Label1_1",   "Label1_2", "List1",
+                               "Text2",    "Command1_0", "Command1_1", "Text1_0",  "SpokenNotice"};
     QCOMPARE(order, expected);
 }
 
@@ -186,6 +225,149 @@ void AccessibilityTest::toggleSelectsAnEntryButNeverLeavesNone()
     QVERIFY(!list->tableInterface()->unselectRow(5));
     QCOMPARE(list->tableInterface()->selectedRows(), QList<int>{5});
     QCOMPARE(f.nextStart(), qint16(5));
+}
+
+void AccessibilityTest::rowIsOneObjectReadInMessageOrder()
+{
+    WindowFixture f;
+    QAccessibleInterface *window = accessible(f.window.get());
+    QAccessibleInterface *row = window->child(1);
+    QCOMPARE(row->role(), QAccessible::Grouping);
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Редица от 25 полета, всички празни"));
+    QVERIFY(isBulgarian(row->text(QAccessible::Description)));
+    QCOMPARE(row->childCount(), 25);
+    for (int i = 0; i < 25; ++i) {
+        QAccessibleInterface *cell = row->child(i);
+        QCOMPARE(cell->object(), f.cell(i));
+        QCOMPARE(cell->parent(), row);
+        QCOMPARE(row->indexOfChild(cell), i);
+    }
+    QCOMPARE(row->childAt(f.cell(3)->mapToGlobal(QPoint(8, 12)).x(), f.cell(3)->mapToGlobal(QPoint(8, 12)).y()),
+             row->child(3));
+
+    // The road of one click: the message wraps past cell 25, and the row
+    // reads it whole, from the cell after the next start round.
+    f.click(f.cell(20));
+    WindowFixture::type(f.entry(), QStringLiteral("ЗДРАВЕЙ СВЯТ"));
+    f.click(f.button(0));
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Полета от 21 до 7: ЗДРАВЕЙ СВЯТ"));
+    f.click(f.cell(10));
+    WindowFixture::type(f.entry(), QStringLiteral("Я"));
+    f.click(f.button(0));
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Полета от 21 до 11: ЗДРАВЕЙ СВЯТ   Я"));
+    f.click(f.button(1));
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Редица от 25 полета, всички празни"));
+}
+
+void AccessibilityTest::announcementTexts_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("wrapped") << "ЗДРАВЕЙ СВЯТ" << 7
+                             << "Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8.";
+    QTest::newRow("one character") << "Я" << 1 << "Поставено в поле 1: Я. Следващото начало е 2.";
+    QTest::newRow("to the last cell") << "АБВ" << 0 << "Поставено в полета от 23 до 25: АБВ. Следващото начало е 1.";
+    QTest::newRow("25 characters round") << QString(
+        25, u'Ж') << 4 << "Поставено в полета от 5 до 4: " + QString(25, u'Ж') + ". Следващото начало е 5.";
+    QTest::newRow("cut at 25") << QString(30, u'Ж') << 4
+                               << "Поставено в полета от 5 до 4: " + QString(25, u'Ж') + ". Следващото начало е 5.";
+    QTest::newRow("an emoji is one cell") << "😀" << 3 << "Поставено в поле 3: 😀. Следващото начало е 4.";
+    QTest::newRow("spaces about it") << " А " << 3 << "Поставено в полета от 1 до 3: А. Следващото начало е 4.";
+    QTest::newRow("spaces only")
+        << "   " << 3 << "Само интервали в полета от 1 до 3; полетата не се промениха. Следващото начало е 4.";
+    QTest::newRow("empty") << "" << 0 << "Нищо не е поставено: бележката е празна.";
+    QTest::newRow("no start") << "АБ" << -1 << "Нищо не е поставено: няма начална позиция.";
+}
+
+void AccessibilityTest::announcementTexts()
+{
+    QFETCH(QString, message);
+    QFETCH(int, selection);
+    QFETCH(QString, said);
+    QCOMPARE(Announcements::placed(message, selection), said);
+}
+
+void AccessibilityTest::buttonsAreAnnouncedAndNothingShows()
+{
+    WindowFixture f;
+    auto *notice = f.control<SpokenNotice>(QStringLiteral("SpokenNotice"));
+    QVERIFY(notice);
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+    NoticeListener listener(notice);
+    // The window's picture with the notice shown is the one without it.
+    const auto unseen = [&f, notice, &listener] {
+        const QImage shown = f.window->grab().toImage();
+        notice->hide();
+        const QImage hidden = f.window->grab().toImage();
+        notice->show();
+        listener.said();
+        return shown == hidden;
+    };
+
+    f.click(f.button(0));
+    QCOMPARE(listener.said(), QStringList{"Нищо не е поставено: бележката е празна."});
+    QCOMPARE(accessible(notice)->text(QAccessible::Name), QStringLiteral("Нищо не е поставено: бележката е празна."));
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->geometry().isEmpty());
+    QVERIFY(unseen());
+
+    f.click(f.cell(20));
+    WindowFixture::type(f.entry(), QStringLiteral("ЗДРАВЕЙ СВЯТ"));
+    f.click(f.button(0));
+    QCOMPARE(listener.said(), QStringList{"Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8."});
+    QCOMPARE(f.entry()->text(), QString());
+    QCOMPARE(f.nextStart(), qint16(7));
+
+    // The same words again are a new notice.
+    f.click(f.button(1));
+    f.click(f.button(1));
+    QCOMPARE(listener.said(), QStringList(2, QStringLiteral("Полетата са изчистени. Началото е 1.")));
+    QVERIFY(unseen());
+}
+
+void AccessibilityTest::limitIsSaidOncePerRefusedEdit()
+{
+    WindowFixture f;
+    NoticeListener listener(f.control(QStringLiteral("SpokenNotice")));
+    const QStringList limit{QStringLiteral("Най-много 25 знака.")};
+    f.entry()->setFocus();
+    WindowFixture::type(f.entry(), QString(25, u'А'));
+    QCOMPARE(listener.said(), QStringList());
+    WindowFixture::type(f.entry(), QStringLiteral("Б"));
+    QCOMPARE(listener.said(), limit);
+    WindowFixture::type(f.entry(), QStringLiteral("В"));
+    QCOMPARE(listener.said(), limit);
+
+    // A paste that is cut to what fits is one refused edit too.
+    f.entry()->clear();
+    WindowFixture::type(f.entry(), QString(20, u'А'));
+    QCOMPARE(listener.said(), QStringList());
+    WindowFixture::paste(f.entry(), QStringLiteral("БВГДЕЖЗ"));
+    QCOMPARE(f.entry()->text(), QString(20, u'А') + QStringLiteral("БВГДЕ"));
+    QCOMPARE(listener.said(), limit);
+    // A line break pasted as a space is no refusal.
+    f.entry()->clear();
+    WindowFixture::paste(f.entry(), QStringLiteral("А\nБ"));
+    QCOMPARE(f.entry()->text(), QStringLiteral("А Б"));
+    QCOMPARE(listener.said(), QStringList());
+}
+
+void AccessibilityTest::emptyEntryBoxIsNotSelectedIntoOnTab()
+{
+    WindowFixture f;
+    f.list()->setFocus();
+    QSignalSpy selections(f.entry(), &QLineEdit::selectionChanged);
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.entry());
+    QCOMPARE(selections.count(), 0);
+
+    // With text in it, Tab still selects all of it, as a line edit does.
+    WindowFixture::type(f.entry(), QStringLiteral("АБ"));
+    QTest::keyClick(f.entry(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QCOMPARE(f.entry()->selectedText(), QStringLiteral("АБ"));
 }
 
 QTEST_MAIN(AccessibilityTest)

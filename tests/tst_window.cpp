@@ -50,6 +50,7 @@ private slots:
     void enterAndEscapePressNothing();
     void tabCycle();
     void statementIsReadOnly();
+    void statementCaretMovesByKeyboard();
     void stackingOrder();
 };
 
@@ -438,6 +439,70 @@ void WindowTest::statementIsReadOnly()
     QTest::keyClick(statement, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), before.left(QGuiApplication::clipboard()->text().size()));
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("В едно семейство")));
+}
+
+// Read-only, with a caret that the keys move and that Shift selects with.
+void WindowTest::statementCaretMovesByKeyboard()
+{
+    WindowFixture f;
+    QPlainTextEdit *statement = f.statement();
+    const QString text = statement->toPlainText();
+    QCOMPARE(QApplication::focusWidget(), statement);
+    const auto caret = [statement] {
+        return statement->textCursor().position();
+    };
+    const auto key = [statement](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(statement, pressed, modifiers);
+    };
+    QCOMPARE(caret(), 0);
+
+    key(Qt::Key_Right);
+    QCOMPARE(caret(), 1);
+    key(Qt::Key_Left);
+    QCOMPARE(caret(), 0);
+    key(Qt::Key_End);
+    const int firstLineEnd = caret();
+    QVERIFY(firstLineEnd > 10 && firstLineEnd < text.indexOf(u'\n')); // the end of the wrapped line
+    key(Qt::Key_Home);
+    QCOMPARE(caret(), 0);
+    key(Qt::Key_Down);
+    QVERIFY(caret() > firstLineEnd - 5);
+    key(Qt::Key_Up);
+    QCOMPARE(caret(), 0);
+    key(Qt::Key_PageDown);
+    const int pageDown = caret();
+    QVERIFY(pageDown > firstLineEnd * 3);
+    key(Qt::Key_PageUp);
+    QVERIFY(caret() < pageDown);
+    key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(caret(), int(text.size()));
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(caret(), 0);
+
+    // Shift selects; Ctrl+C copies the selection, Ctrl+A selects everything.
+    for (int i = 0; i < 7; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(statement->textCursor().selectedText(), text.left(7));
+    key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.left(7));
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(statement->textCursor().selectedText().size() > 7);
+    key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(statement->textCursor().selectionStart(), 0);
+    QCOMPARE(statement->textCursor().selectionEnd(), int(text.size()));
+
+    // No key changes the text: typing, deleting, cutting, pasting, undoing.
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    WindowFixture::type(statement, QStringLiteral("Х"));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Return);
+    key(Qt::Key_X, Qt::ControlModifier);
+    WindowFixture::paste(statement, QStringLiteral("поставено"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(statement->toPlainText(), text);
+    QVERIFY(!statement->document()->isUndoAvailable());
 }
 
 void WindowTest::stackingOrder()

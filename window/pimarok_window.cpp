@@ -5,6 +5,7 @@
 #include "pimarok_window.h"
 
 #include "always_selected_list.h"
+#include "announcements.h"
 #include "application_font_scope.h"
 #include "cell_label.h"
 #include "entry_box.h"
@@ -13,6 +14,7 @@
 #include "pimarok_icon_pixels.h"
 #include "publisher.h"
 #include "qt_colour.h"
+#include "spoken_notice.h"
 #include "window_design.h"
 
 #include <QApplication>
@@ -138,6 +140,8 @@ void Pimarok::createDesignedControls()
     Text1[0]->setObjectName(QStringLiteral("Text1_0"));
     Text1[0]->setGeometry(pixelRect(StatementBox));
     Text1[0]->setReadOnly(true);
+    // Read-only still has a caret that the keys move and that selects with Shift.
+    Text1[0]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text1[0]->setTabChangesFocus(true);
     Text1[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -191,6 +195,11 @@ void Pimarok::createDesignedControls()
     // Every change of the selection, by the user or by the program, and only those.
     connect(List1, &QListWidget::itemSelectionChanged, this, &Pimarok::List1_Click);
     connectCell(Label2[0]);
+
+    // Heard, not seen: what the buttons did and what the entry box refused.
+    notice = new SpokenNotice(this);
+    connect(Text2, &CharacterLimitedLineEdit::inputRefused, notice,
+            [this] { notice->announce(Announcements::limitReached(Text2->maxCharacters())); });
 }
 
 void Pimarok::keepThemeControlsLegible()
@@ -272,9 +281,12 @@ void Pimarok::Command1_Click(qint16 Index)
 {
     if (Index == 0) {
         PlaceMessage(*controls, randomSource, nextStart);
+        // Said while the box still holds the message that was placed.
+        notice->announce(Announcements::placed(controls->entryText(), controls->selection()));
         controls->setEntryText(QString());
     } else if (Index == 1) {
         ClearAll(*controls, nextStart);
+        notice->announce(Announcements::cleared());
     }
 }
 

@@ -15,6 +15,7 @@
 namespace pimarok {
 class CellLabel;
 class CharacterLimitedLineEdit;
+class SpokenNotice;
 } // namespace pimarok
 class QLabel;
 class QListWidget;
@@ -57,6 +58,7 @@ private:
     std::array<QPlainTextEdit *, 1> Text1{};
     pimarok::CharacterLimitedLineEdit *Text2 = nullptr;
     QListWidget *List1 = nullptr;
+    pimarok::SpokenNotice *notice = nullptr;
 
     qint16 nextStart = 0;
     bool statementCursorPlaced = false;

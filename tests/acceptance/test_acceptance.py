@@ -196,6 +196,43 @@ class Messages(AcceptanceCase):
         self.assertEqual(colours.count(GREEN), 24)
 
 
+class StatementByKeyboard(AcceptanceCase):
+    """The statement has the focus at start-up; its caret moves by keyboard
+    and selects with Shift, and the selection can be copied."""
+
+    def clipboard(self):
+        return subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.server.env, check=True,
+                              capture_output=True, text=True, timeout=30).stdout
+
+    def test_caret_moves_selects_and_copies(self):
+        self.app.key("Right", "Right", "Right")
+        self.app.key(*["shift+Right"] * 5)
+        self.app.key("ctrl+c")
+        self.assertEqual(self.clipboard(), "дно с")
+
+        # The second line as the box wraps it: Down, then Shift+End.
+        self.app.key("ctrl+Home", "Down", "Home", "shift+End", "ctrl+c")
+        second = self.clipboard()
+        self.assertTrue(second.strip() and "В едно семейство" not in second, second)
+        self.assertIn(second.strip(), "В горната си част въртележката представлява колело, на което могат да се "
+                                      "залепват разноцветни бележки.")
+
+        # To the end and a line up with Shift: the last line and its break.
+        self.app.key("ctrl+End", "shift+Up", "shift+Home", "ctrl+c")
+        self.assertTrue(self.clipboard().endswith("предходните съобщения.\n"), self.clipboard())
+
+    def test_keys_change_nothing(self):
+        self.app.key("ctrl+a", "ctrl+c")
+        before = self.clipboard()
+        self.assertTrue(before.startswith("В едно семейство"), before[:30])
+        self.app.key("ctrl+Home", "Right")
+        self.app.type("Х")
+        self.app.key("BackSpace", "Delete", "Return", "ctrl+x", "ctrl+z")
+        self.app.paste("поставено")
+        self.app.key("ctrl+a", "ctrl+c")
+        self.assertEqual(self.clipboard(), before)
+
+
 class HighDpi(AcceptanceCase):
     scale = 2
     extra_env = {"QT_SCALE_FACTOR": "2"}

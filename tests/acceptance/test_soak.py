@@ -103,6 +103,10 @@ class Soak(unittest.TestCase):
         self.window = self.driver.window(self.app.window)
         self.origin = self.driver.origin(self.window)
         self.looks = 0
+        # The statement has the focus at start, and its caret blinks in the
+        # pictures the marker is made of; no action gives the focus back.
+        self.click(*ENTRY_BOX)
+        self.driver.flush()
         self._learn_marker()
 
     # -- the person's hands ---------------------------------------------------

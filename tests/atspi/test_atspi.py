@@ -13,7 +13,7 @@ import os
 import re
 import unittest
 
-import atspi_session
+from support import accessibility_bus
 from support.processes import wait_until
 
 Atspi = None  # imported once the session's bus addresses are in the environment
@@ -23,6 +23,10 @@ CELLS = 25
 CYRILLIC = re.compile("[\u0400-\u04ff]")
 NAME_CHANGED = "object:property-change:accessible-name"
 FOCUS_EVENTS = ("focus:", "object:state-changed:focused")
+SHOWING = "object:state-changed:showing"
+CARET_MOVED = "object:text-caret-moved"
+EVENTS = ("focus:", "object:state-changed:focused", NAME_CHANGED, "object:state-changed:selected", SHOWING,
+          CARET_MOVED, "object:text-selection-changed")
 
 
 def is_bulgarian(text):
@@ -36,7 +40,7 @@ def setUpModule():
     """One session for every test: the AT-SPI client library keeps its first
     accessibility bus for the life of the process."""
     global Atspi, GLib, SESSION
-    SESSION = atspi_session.DesktopSession()
+    SESSION = accessibility_bus.DesktopSession()
     try:
         os.environ.update(SESSION.env)
         import gi
@@ -55,16 +59,14 @@ def tearDownModule():
 
 class ScreenReaderCase(unittest.TestCase):
     def setUp(self):
-        self.program = atspi_session.Program(SESSION, atspi_session.program_path())
+        self.program = accessibility_bus.Program(SESSION, accessibility_bus.program_path())
         self.addCleanup(self.program.close)
         self.events = []
         self.listener = Atspi.EventListener.new(self.events.append)
-        for kind in ("focus:", "object:state-changed:focused", NAME_CHANGED, "object:state-changed:selected"):
+        for kind in EVENTS:
             self.listener.register(kind)
-        self.addCleanup(self.listener.deregister, "focus:")
-        self.addCleanup(self.listener.deregister, "object:state-changed:focused")
-        self.addCleanup(self.listener.deregister, NAME_CHANGED)
-        self.addCleanup(self.listener.deregister, "object:state-changed:selected")
+        for kind in EVENTS:
+            self.addCleanup(self.listener.deregister, kind)
         self.app = self.wait_for(self.find_application, "the program on the accessibility bus")
         self.frame = self.app.get_child_at_index(0)
         # Until the window has its controls and the statement its focus.
@@ -118,8 +120,11 @@ class ScreenReaderCase(unittest.TestCase):
     def named(self, name):
         return next(c for c in self.children(self.frame) if c.get_name() == name)
 
+    def row(self):
+        return next(c for c in self.children(self.frame) if c.get_role_name() == "panel")
+
     def cells(self):
-        return [c for c in self.children(self.frame) if c.get_name().startswith("Поле ")]
+        return [c for c in self.children(self.row()) if c.get_name().startswith("Поле ")]
 
     def cell_names(self):
         for cell in self.cells():
@@ -161,7 +166,13 @@ class ScreenReaderCase(unittest.TestCase):
                 if e.type.startswith(FOCUS_EVENTS[0]) or (e.type.startswith(FOCUS_EVENTS[1]) and e.detail1 == 1)]
 
     def name_changes(self):
-        return [e.source.get_name() for e in self.events if e.type.startswith(NAME_CHANGED)]
+        """The cells' new names; the notice takes a new name for each announcement."""
+        return [e.source.get_name() for e in self.events
+                if e.type.startswith(NAME_CHANGED) and e.source.get_role_name() != "notification"]
+
+    def announcements(self):
+        return [e.source.get_name() for e in self.events
+                if e.type.startswith(SHOWING) and e.detail1 == 1 and e.source.get_role_name() == "notification"]
 
     def assert_focus_stays_on_statement(self):
         self.settle()
@@ -179,15 +190,19 @@ class TheTree(ScreenReaderCase):
 
     def test_controls_in_reading_order(self):
         controls = [(c.get_role_name(), c.get_name()) for c in self.children(self.frame)]
-        expected = ([("label", "Пимарок")] + [("label", f"Поле {n}: празно") for n in range(1, CELLS + 1)]
-                    + [("label", "Начало"), ("label", "Съдържание на бележката"), ("list", "Начална позиция"),
-                       ("text", "Съдържание на бележката"), ("push button", "Въведи"), ("push button", "Чисти"),
-                       ("text", "Условие на задачата")])
+        expected = [("label", "Пимарок"), ("panel", "Редица от 25 полета, всички празни"),
+                    ("label", "Начало"), ("label", "Съдържание на бележката"), ("list", "Начална позиция"),
+                    ("text", "Съдържание на бележката"), ("push button", "Въведи"), ("push button", "Чисти"),
+                    ("text", "Условие на задачата"), ("notification", "")]
         self.assertEqual(controls, expected)
+        row = self.row()
+        self.assertEqual([(c.get_role_name(), c.get_name()) for c in self.children(row)],
+                         [("label", f"Поле {n}: празно") for n in range(1, CELLS + 1)])
+        self.assertTrue(all(c.get_parent() == row for c in self.children(row)))
 
     def test_controls_describe_themselves_in_bulgarian(self):
         for control in self.children(self.frame):
-            if control.get_role_name() != "label" or control.get_name().startswith("Поле "):
+            if control.get_role_name() not in ("label", "notification"):
                 with self.subTest(control=control.get_name()):
                     self.assertTrue(is_bulgarian(control.get_description()), control.get_description())
 
@@ -277,6 +292,11 @@ class UsingTheProgram(ScreenReaderCase):
         self.assert_focus_stays_on_statement()
         written = sorted(name for name in expected_names if not name.endswith("празно"))
         self.assertEqual(sorted(self.name_changes()), written, "one name change per written cell")
+        self.assertEqual(self.announcements(),
+                         ["Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8."])
+        row = self.row()
+        row.clear_cache()
+        self.assertEqual(row.get_name(), "Полета от 21 до 7: ЗДРАВЕЙ СВЯТ")
 
         self.events.clear()
         entry.set_text_contents("НЕПОСТАВЕНО")
@@ -289,6 +309,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.assert_focus_stays_on_statement()
         self.assertEqual(sorted(self.name_changes()), sorted(f"Поле {int(n.split()[1][:-1])}: празно"
                                                              for n in written))
+        self.assertEqual(self.announcements(), ["Полетата са изчистени. Началото е 1."])
 
     def test_pressing_a_cell_makes_it_the_start(self):
         cell = self.cells()[12]
@@ -333,6 +354,44 @@ class UsingTheProgram(ScreenReaderCase):
         # marks both, the list as the widget and the entry as its focused child.
         self.assertEqual(self.focused_objects(), ["Начална позиция", "entry 2"])
         self.assertEqual(self.selected_entries(), ["2"])
+
+    def test_list_reports_its_current_entry_when_it_gets_the_focus(self):
+        tab = 0xff09
+        self.do(self.entries()[6], "Toggle")
+        self.settle()
+        self.events.clear()
+        Atspi.generate_keyboard_event(tab, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+        self.wait_for(lambda: ("focus:", "7") in self.focus_events(), "focus on entry 7")
+        focus = self.focus_events()
+        self.assertLess(focus.index(("focus:", "Начална позиция")), focus.index(("focus:", "7")),
+                        "the list first, then its entry")
+
+        # The program moves the selection while the list has the focus.
+        self.events.clear()
+        self.do(self.cells()[11], "Press")
+        self.wait_for(lambda: ("focus:", "12") in self.focus_events(), "focus on entry 12")
+
+    def test_empty_entry_box_reports_its_focus_before_any_caret(self):
+        tab = 0xff09
+        Atspi.generate_keyboard_event(tab, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+        self.wait_for(lambda: ("focus:", "Начална позиция") in self.focus_events(), "focus in the list")
+        self.settle()
+        self.events.clear()
+        Atspi.generate_keyboard_event(tab, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+        self.wait_for(lambda: ("focus:", "Съдържание на бележката") in self.focus_events(), "focus in the box")
+        self.settle()
+        from_box = [e.type for e in self.events if e.source.get_name() == "Съдържание на бележката"
+                    and e.source.get_role_name() == "text" and not e.type.startswith(NAME_CHANGED)]
+        first_focus = next(i for i, kind in enumerate(from_box) if kind.startswith(FOCUS_EVENTS))
+        self.assertEqual([kind for kind in from_box[:first_focus]], [], "nothing before the focus")
+
+    def test_the_limit_is_announced_once_per_refused_edit(self):
+        entry = self.entry_box()
+        entry.set_text_contents("А" * 25)
+        self.settle()
+        self.assertEqual(self.announcements(), [])
+        Atspi.EditableText.insert_text(entry, 25, "Б", 1)
+        self.wait_for(lambda: self.announcements() == ["Най-много 25 знака."], "the limit announced")
 
 
 if __name__ == "__main__":

@@ -27,8 +27,10 @@ from support.program import Program
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 DESKTOP_ENTRY = SOURCE / "packaging" / "org.example.pimarok.desktop"
 
-# Where the statement's text caret may blink in the client area.
-CARET = (266, 392, 278, 416)
+# Where the statement's text caret blinks in the client area (left, top,
+# right, bottom): at the start of its text, where the window puts it, since
+# the statement has the focus when the window is first shown.
+CARET = (19, 171, 24, 193)
 
 
 def desktop_entry():

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
 # SPDX-License-Identifier: MIT
 #
 # Checks the packages of one build of build_packages.sh: its source and

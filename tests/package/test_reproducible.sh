@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
 # SPDX-License-Identifier: MIT
 #
 # The two package builds of build_packages.sh, made in different directories,

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "announcements.h"
+
+#include "cell_row_controls.h"
+#include "message_row.h"
+#include "user_characters.h"
+
+namespace pimarok {
+
+namespace {
+
+int ring(int cell) { return ((cell % CellRow::Size) + CellRow::Size) % CellRow::Size; }
+
+// "в поле 5" or "в полета от 21 до 7", from 0-based cells.
+QString cells(int first, int count)
+{
+    if (count == 1)
+        return QStringLiteral("в поле %1").arg(first + 1);
+    return QStringLiteral("в полета от %1 до %2").arg(first + 1).arg(ring(first + count - 1) + 1);
+}
+
+} // namespace
+
+namespace Announcements {
+
+QString placed(const QString &message, int selection)
+{
+    QStringList characters = userCharacters(message);
+    if (characters.size() > MaxMessageLength)
+        characters.resize(MaxMessageLength);
+    if (characters.isEmpty())
+        return QStringLiteral("Нищо не е поставено: бележката е празна.");
+    if (!CellRow::contains(qint16(selection)))
+        return QStringLiteral("Нищо не е поставено: няма начална позиция.");
+
+    const auto count = int(characters.size());
+    const int first = ring(selection - count);
+    const QString next = QStringLiteral("Следващото начало е %1.").arg(selection + 1);
+    const QString text = characters.join(QString()).trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("Само интервали %1; полетата не се промениха. %2").arg(cells(first, count), next);
+    return QStringLiteral("Поставено %1: %2. %3").arg(cells(first, count), text, next);
+}
+
+QString cleared() { return QStringLiteral("Полетата са изчистени. Началото е 1."); }
+
+QString limitReached(qsizetype maxCharacters) { return QStringLiteral("Най-много %1 знака.").arg(maxCharacters); }
+
+QString rowSummary(const QStringList &captions, int nextStart)
+{
+    const int size = int(captions.size());
+    int first = -1;
+    int last = -1;
+    for (int step = 0; step < size; ++step) {
+        const int cell = (nextStart + step) % size;
+        if (captions.at(cell).isEmpty())
+            continue;
+        if (first < 0)
+            first = step;
+        last = step;
+    }
+    if (first < 0)
+        return QStringLiteral("Редица от %1 полета, всички празни").arg(size);
+    QString text;
+    for (int step = first; step <= last; ++step) {
+        const QString &caption = captions.at((nextStart + step) % size);
+        text += caption.isEmpty() ? QStringLiteral(" ") : caption;
+    }
+    const int from = (nextStart + first) % size + 1;
+    const int to = (nextStart + last) % size + 1;
+    const QString place
+        = from == to ? QStringLiteral("Поле %1").arg(from) : QStringLiteral("Полета от %1 до %2").arg(from).arg(to);
+    return QStringLiteral("%1: %2").arg(place, text);
+}
+
+} // namespace Announcements
+
+} // namespace pimarok

@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "spoken_notice.h"
+
+#include <QAccessible>
+
+namespace pimarok {
+
+SpokenNotice::SpokenNotice(QWidget *window)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("SpokenNotice"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+void SpokenNotice::announce(const QString &text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, text);
+    QAccessible::updateAccessibility(&event);
+#else
+    // Hidden, named, shown again: each text appears as a new notification.
+    hide();
+    setAccessibleName(text);
+    show();
+#endif
+}
+
+// Nothing to paint: the notice has no size, and it must not show even if it had.
+void SpokenNotice::paintEvent(QPaintEvent *) { }
+
+} // namespace pimarok

@@ -1,0 +1,158 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
+"""A private desktop with a screen reader: the session of tests/atspi (Xvfb,
+a session bus, the accessibility bus), the window manager openbox, Speech
+Dispatcher and Orca with settings of their own, and the real program. What
+Orca says is read from its debug log, where it writes every utterance as it
+hands it to the speech server.
+
+Everything is started here and ended here, by process id."""
+
+import json
+import pathlib
+import re
+import subprocess
+import tempfile
+
+from support import accessibility_bus
+
+# One utterance a line: the text in quotes, then the voice it was spoken in.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=|\{|$)", re.MULTILINE)
+
+# Speech Dispatcher with espeak-ng and its Bulgarian voice, played into
+# ALSA's null device: the voice is real, no sound card is needed.
+SPEECHD_CONF = """\
+LogLevel 1
+AudioOutputMethod "alsa"
+DefaultModule espeak-ng
+AddModule "espeak-ng" "sd_espeak-ng" ""
+DefaultLanguage "bg"
+"""
+ASOUNDRC = "pcm.!default { type null }\n"
+
+# Orca loads this from its settings directory after it has opened its debug
+# log: each line goes to the file as it is written, where Python would keep
+# up to 8 KiB back. Only informative lines, which hold every utterance.
+ORCA_CUSTOMIZATIONS = """\
+import orca.debug as debug
+if debug.debugFile:
+    debug.debugFile.reconfigure(line_buffering=True)
+    debug.debugLevel = debug.LEVEL_INFO
+"""
+
+
+def orca_settings():
+    """Orca's settings: speech through Speech Dispatcher in Bulgarian, the
+    desktop keyboard layout, no tutorial messages."""
+    voice = {"established": False, "family": {"name": "bulgarian", "lang": "bg", "dialect": "",
+                                                "variant": None}}
+    profile = {
+        "profile": ["Default", "default"],
+        "speechServerFactory": "speechdispatcherfactory",
+        "speechServerInfo": ["Default Synthesizer", "default"],
+        "enableSpeech": True,
+        "voices": {"default": voice, "uppercase": {"average-pitch": 7.0}, "hyperlink": {}, "system": {}},
+        "enableTutorialMessages": False,
+        "keyboardLayout": 1,
+        "firstStart": False,
+    }
+    return {"general": dict(profile), "profiles": {"default": profile}, "pronunciations": {}, "keybindings": {}}
+
+
+class ScreenReaderDesktop(accessibility_bus.DesktopSession):
+    """The accessibility session with openbox, Speech Dispatcher and Orca."""
+
+    def _start(self):
+        super()._start()
+        home = pathlib.Path(self.runtime_dir.name) / "home"
+        for sub in ("config", "data", "cache", "speechd"):
+            (home / sub).mkdir(parents=True)
+        self.env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / "config"), XDG_DATA_HOME=str(home / "data"),
+                        XDG_CACHE_HOME=str(home / "cache"), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
+                        LANGUAGE="bg", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+
+        # Cyrillic keys must exist in the keymap: for a key that does not,
+        # xdotool changes the keymap while it types, and a busy client can
+        # read a key in the keymap of the moment before or after.
+        subprocess.run(["setxkbmap", "-layout", "us,bg"], env=self.env, check=True, timeout=30)
+        self._start_window_manager()
+
+        conf = home / "speechd"
+        (conf / "speechd.conf").write_text(SPEECHD_CONF)
+        (home / ".asoundrc").write_text(ASOUNDRC)
+        socket = pathlib.Path(self.runtime_dir.name) / "speechd.sock"
+        speechd = subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", str(conf),
+                                    "--communication-method", "unix_socket", "--socket-path", str(socket),
+                                    "--log-dir", str(conf), "--pid-file", str(conf / "pid")],
+                                   env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._remember("speech-dispatcher", speechd)
+        self._wait(socket.exists, "Speech Dispatcher")
+        self.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
+
+        prefs = home / "data" / "orca"
+        prefs.mkdir()
+        (prefs / "user-settings.conf").write_text(json.dumps(orca_settings(), indent=1))
+        (prefs / "orca-customizations.py").write_text(ORCA_CUSTOMIZATIONS)
+        self.orca_log = pathlib.Path(self.runtime_dir.name) / "orca.log"
+        self.orca_errors = tempfile.TemporaryFile()
+        # Orca refuses to start while any process of this user is called
+        # "orca" (it asks pgrep), also one on another display with buses of
+        # its own, as a second test beside this one has. Here pgrep answers
+        # for this session only, where there is no other Orca; and this Orca
+        # runs under the name of its interpreter, so that others do not
+        # count it either.
+        tools = home / "bin"
+        tools.mkdir()
+        (tools / "pgrep").write_text("#!/bin/sh\n# No other Orca in this session.\nexit 1\n")
+        (tools / "pgrep").chmod(0o755)
+        orca_env = dict(self.env, PATH=f"{tools}:{self.env.get('PATH', '/usr/bin:/bin')}")
+        orca = subprocess.Popen(["/usr/bin/python3", "/usr/bin/orca", "--debug-file", str(self.orca_log)],
+                                env=orca_env, stdout=subprocess.DEVNULL, stderr=self.orca_errors)
+        self._remember("orca", orca)
+        self._orca = orca
+        self._wait(lambda: self.a11y_bus.has_owner("org.a11y.atspi.Registry") and self.orca_log.exists()
+                   and "SPEECH OUTPUT" in self.orca_log.read_text(errors="replace"), "Orca", timeout=60)
+        self._log = open(self.orca_log, "rb")
+        self._unread = b""
+
+    def _start_window_manager(self):
+        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._remember("openbox", openbox)
+        self._wait(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                          capture_output=True, text=True).stdout.count("window id") > 0,
+                   "openbox")
+
+    def orca_ended(self):
+        return self._orca.poll() is not None
+
+    def spoken(self):
+        """Every utterance Orca has spoken since the last call, in order."""
+        self._unread += self._log.read()
+        complete, _, self._unread = self._unread.rpartition(b"\n")
+        return SPOKEN.findall(complete.decode("utf-8", "replace"))
+
+    def close(self):
+        try:
+            super().close()
+        finally:
+            for opened in ("_log", "orca_errors"):
+                if getattr(self, opened, None) is not None:
+                    getattr(self, opened).close()
+
+
+class Program(accessibility_bus.Program):
+    """The real program on the screen reader's desktop, its window placed by openbox."""
+
+    def click(self, x, y):
+        """A click at (x, y) of the window's client area, as a person does it."""
+        self._xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def xdotool(self, *arguments):
+        return self._xdotool(*arguments)
+
+
+def program_path():
+    return accessibility_bus.program_path()
