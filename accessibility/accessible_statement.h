@@ -15,7 +15,7 @@ namespace pimarok {
 
 // A read-only multi-line text box, such as the task statement, as a screen
 // reader sees it: text that can be read, searched, selected and copied, and no
-// editable-text interface. Qt's own interface for QPlainTextEdit offers
+// editable-text interface. Qt 6.4's own interface for QPlainTextEdit offers
 // editing through the accessibility bus even when the box is read-only, and
 // the whole statement could be replaced that way.
 class AccessibleStatement final : public QAccessibleWidget, public QAccessibleTextInterface

@@ -12,7 +12,7 @@ AlwaysSelectedList::AlwaysSelectedList(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-// Qt lets a Ctrl+click or Ctrl+Space deselect the only selected entry of a
+// Qt 6.4 lets a Ctrl+click or Ctrl+Space deselect the only selected entry of a
 // single-selection list; here the entry stays selected. Setting the selection
 // from code is not affected.
 QItemSelectionModel::SelectionFlags AlwaysSelectedList::selectionCommand(const QModelIndex &index,
@@ -24,7 +24,7 @@ QItemSelectionModel::SelectionFlags AlwaysSelectedList::selectionCommand(const Q
     return deselects ? QItemSelectionModel::NoUpdate : command;
 }
 
-// QListView announces every new current entry to screen readers as the focus,
+// Qt 6.4's QListView announces every new current entry to screen readers as the focus,
 // also when the program moves the selection while the keyboard focus is
 // elsewhere; a screen reader would then say the entry and believe the focus
 // had moved into the list. Without the focus, only the item view's own

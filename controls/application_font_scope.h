@@ -11,7 +11,7 @@ class QWidget;
 namespace pimarok {
 
 // Makes `font` the application's font for as long as the scope lives, then
-// puts the previous one back. Qt's line and text edits lay out their empty
+// puts the previous one back. Qt 6.4's line and text edits lay out their empty
 // text in the application's font while they are being constructed, before
 // they take their parent's; constructing them inside this scope spares
 // loading a font the window never shows. Only those two are made in it:
