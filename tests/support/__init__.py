@@ -4,4 +4,6 @@
 
 """What the Python tests and benchmarks share: the design's places in pixels
 (design), starting and ending the servers a test needs and waiting on them
-(processes), and the private X server with its screenshots (x11)."""
+(processes), the private X server with its screenshots (x11), the design read
+back from screenshots (screens), the real program driven as a person would
+(program), and a desktop session with the accessibility bus (accessibility_bus)."""
