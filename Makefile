@@ -3,7 +3,8 @@
 # running the program needs, `test` the test tools too.
 
 .PHONY: all deps deps-run deps-test deps-bench build run test test-sanitize test-fuzz build-sanitize build-fuzz \
-        ctest-default ctest-sanitize ctest-fuzz bench package clean
+        ctest-default ctest-sanitize ctest-fuzz bench package clean \
+        windows deps-windows build-windows test-windows ctest-windows
 
 all: build
 
@@ -11,7 +12,7 @@ all: build
 # again pass PIMAROK_DEPS=checked to the inner one.
 PIMAROK_DEPS ?=
 deps: deps-run
-deps-run deps-test deps-bench:
+deps-run deps-test deps-bench deps-windows:
 	@if [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps $(@:deps-%=%); fi
 
 # The program alone; `make test` builds the tests and benchmarks as well.
@@ -32,8 +33,9 @@ run: build
 test: deps-test
 	cmake --preset default -DPIMAROK_BENCH=ON
 	cmake --build --preset default
-	$(MAKE) --no-print-directory build-sanitize build-fuzz PIMAROK_DEPS=checked
-	$(MAKE) --no-print-directory -j3 --output-sync=target ctest-default ctest-sanitize ctest-fuzz PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory build-sanitize build-fuzz $(WINDOWS_IF_CACHED:%=build-%) PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory -j3 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
+	    $(WINDOWS_IF_CACHED:%=ctest-%) PIMAROK_DEPS=checked
 
 test-sanitize: build-sanitize
 	ctest --preset sanitize
@@ -76,3 +78,23 @@ package: deps-test
 
 clean:
 	rm -rf build
+
+# Windows, cross-built here: Qt for Windows is built once from Debian's
+# qt6-base source into a cache outside the work tree (scripts/windows/build-qt;
+# see the README for its cost); then the program, its portable zip and its
+# installer go into build-windows/.
+windows: deps-windows
+	./scripts/windows/build --package
+
+# The Windows build's tests under Wine, each in a Windows of its own. `make
+# test` runs them too whenever Qt for Windows is in the cache: building that
+# would not fit a test run.
+WINDOWS_IF_CACHED := $(if $(wildcard $(shell ./scripts/windows/qt-cache-dir 2>/dev/null)/.complete),windows)
+
+test-windows: build-windows ctest-windows
+
+build-windows: deps-windows
+	./scripts/windows/build
+
+ctest-windows:
+	ctest --test-dir build-windows -L '^(row|windows)$$' -j8 --output-on-failure
