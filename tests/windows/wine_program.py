@@ -43,7 +43,7 @@ class WineProgram:
     def __init__(self, registry=None, program=PROGRAM):
         self.session = WineSession(registry=registry, keyboard="us,bg")
         self.process = None
-        self.driver = self.clipboard = None
+        self.driver = self.clipboard = self.errors = None
         try:
             self.driver = XTestDriver(self.session.display)
             self.errors = tempfile.TemporaryFile()
@@ -51,6 +51,7 @@ class WineProgram:
             self.process = self.session.start(str(pathlib.Path(program).resolve()),
                                               stdout=subprocess.DEVNULL, stderr=self.errors)
             self.window = self._find_window()
+            self._client_offset()
             self.wait_until(lambda: self.pixel(*cell_centre(24)) == GREEN)
             # From the start of Wine's loader to the first frame with the row.
             self.start_up = time.monotonic() - started
@@ -71,6 +72,15 @@ class WineProgram:
                 return found.stdout.split()[0]
             time.sleep(0.1)
         raise AssertionError("the program's window did not appear")
+
+    def _client_offset(self):
+        """Where the client area lies in the X window: at (0, 0) when Wine
+        leaves the frame to the window manager, inside the frame when Wine
+        draws the frame itself. The frame is as wide on the left, right and
+        bottom; the caption adds to the top."""
+        width, height = self.geometry()
+        side = (width - 524) // 2
+        self.client = (side, height - 345 - side)
 
     def close(self, check=True):
         """Closes the window as its close button would; the program must end
@@ -95,13 +105,15 @@ class WineProgram:
             if self.process is not None and self.process.poll() is None:
                 self.process.kill()
                 self.process.wait()
+            if self.errors is not None:
+                self.errors.close()
 
     # -- what a person does -------------------------------------------------
 
     def click(self, x, y):
         """Clicks the point (x, y) of the window's client area."""
         left, top = self.driver.origin(self.x_window)
-        self.driver.click(left + x, top + y)
+        self.driver.click(left + self.client[0] + x, top + self.client[1] + y)
         self.settle()
 
     def type(self, text):
@@ -114,6 +126,11 @@ class WineProgram:
         self.settle()
 
     def paste(self, text):
+        # A new owner for each text: Wine keeps what it last read from an
+        # owner that stays the same, as Windows' clipboard would.
+        self.clipboard.close()
+        self.clipboard = None
+        self.clipboard = ClipboardOwner(self.session.display)
         self.clipboard.set_text(text)
         self.key("ctrl+v")
 
@@ -134,8 +151,19 @@ class WineProgram:
 
     # -- what a person sees -------------------------------------------------
 
-    def screenshot(self):
+    def frame_screenshot(self):
+        """The whole X window, with the frame when Wine draws it."""
         return Screenshot.of_window(self.session.env, self.window)
+
+    def screenshot(self):
+        """The client area."""
+        shot = self.frame_screenshot()
+        left, top = self.client
+        if (left, top) == (0, 0):
+            return shot
+        rows = [shot.data[3 * ((top + y) * shot.width + left):3 * ((top + y) * shot.width + left + 524)]
+                for y in range(345)]
+        return Screenshot(524, 345, b"".join(rows))
 
     def pixel(self, x, y):
         return self.screenshot().at(x, y)
