@@ -94,7 +94,7 @@ WINDOWS_IF_CACHED := $(if $(wildcard $(shell ./scripts/windows/qt-cache-dir 2>/d
 test-windows: build-windows ctest-windows
 
 build-windows: deps-windows
-	./scripts/windows/build
+	./scripts/windows/build --package
 
 ctest-windows:
 	ctest --test-dir build-windows -L '^(row|windows)$$' -j8 --output-on-failure

@@ -7,7 +7,9 @@
 ; FILES_UNINSTALL. Installs for every user into Program Files, with a
 ; Start-menu entry and an uninstaller that Windows' "Apps" list knows.
 
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs where the program runs,
+; also where no 32-bit subsystem is installed (Wine without wine32).
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 """Lays out the folder a Windows user runs: the program, the Qt libraries and
 plugins it loads, and the MinGW-w64 runtime libraries they import, found by
-following the import tables, all stripped.
+following the import tables, all stripped; and the licences of all of them.
 
     deploy.py PROGRAM.exe QT_DIR FOLDER
 """
@@ -41,11 +41,13 @@ def deploy(program, qt_dir, folder):
     wanted = [(program, folder / program.name)]
     wanted += [(qt_dir / "plugins" / plugin, folder / plugin) for plugin in PLUGINS]
     done = set()
+    sources = []
     while wanted:
         source, target = wanted.pop()
         if target.name.lower() in done:
             continue
         done.add(target.name.lower())
+        sources.append(source.resolve())
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(source, target)
         subprocess.run([f"{TRIPLET}-strip", "--strip-unneeded", str(target)], check=True)
@@ -54,7 +56,25 @@ def deploy(program, qt_dir, folder):
             # What is found nowhere here is Windows' own (KERNEL32.dll and the like).
             if found is not None:
                 wanted.append((found, folder / name))
+    add_licences(folder, sources, qt_dir.resolve())
     return sorted(path.relative_to(folder) for path in folder.rglob("*") if path.is_file())
+
+
+def add_licences(folder, sources, qt_dir):
+    """The program's licence, and the Debian copyright file of each package
+    whose files the folder holds: Qt's (the qt6-base source's, as the host's
+    libqt6core6 carries it) and the MinGW-w64 runtime's."""
+    root = pathlib.Path(__file__).resolve().parents[2]
+    shutil.copyfile(root / "LICENSE", folder / "LICENSE.txt")
+    packages = {"libqt6core6"} if any(qt_dir in source.parents for source in sources) else set()
+    others = [str(source) for source in sources if str(source).startswith("/usr/")]
+    if others:
+        owners = subprocess.run(["dpkg-query", "-S", *others], check=True, capture_output=True, text=True).stdout
+        packages |= {line.split(":")[0] for line in owners.splitlines()}
+    (folder / "licenses").mkdir()
+    for package in sorted(packages):
+        shutil.copyfile(pathlib.Path("/usr/share/doc") / package / "copyright",
+                        folder / "licenses" / f"{package}.txt")
 
 
 def main():

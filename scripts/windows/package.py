@@ -48,6 +48,8 @@ def file_lists(folder, install, uninstall):
 
 def main():
     folder, version, output = pathlib.Path(sys.argv[1]).resolve(), sys.argv[2], pathlib.Path(sys.argv[3]).resolve()
+    for old in output.glob("pimarok-*-windows-x64*"):
+        old.unlink()
     archive = output / f"pimarok-{version}-windows-x64.zip"
     make_zip(folder, archive)
     installer = output / f"pimarok-{version}-windows-x64-setup.exe"
