@@ -40,7 +40,13 @@ def keysym(character):
 class WineProgram:
     """Starts the program in a new WineSession; `registry` as for it."""
 
-    def __init__(self, registry=None, program=PROGRAM):
+    def __init__(self, registry=None, program=PROGRAM, dpi=96):
+        """`dpi`: Windows' display scaling as dots per inch (96 is 100 %)."""
+        self.scale = dpi / 96
+        self.size = (round(524 * self.scale), round(345 * self.scale))
+        if dpi != 96:
+            registry = dict(registry or {})
+            registry[r"HKEY_CURRENT_USER\Control Panel\Desktop"] = {"LogPixels": dpi}
         self.session = WineSession(registry=registry, keyboard="us,bg")
         self.process = None
         self.driver = self.clipboard = self.errors = None
@@ -52,7 +58,9 @@ class WineProgram:
                                               stdout=subprocess.DEVNULL, stderr=self.errors)
             self.window = self._find_window()
             self._client_offset()
-            self.wait_until(lambda: self.pixel(*cell_centre(24)) == GREEN)
+            last_cell = cell_centre(24)
+            self.wait_until(lambda: self.pixel(int(last_cell[0] * self.scale), int(last_cell[1] * self.scale))
+                            == GREEN)
             # From the start of Wine's loader to the first frame with the row.
             self.start_up = time.monotonic() - started
             self.x_window = self.driver.window(self.window)
@@ -79,8 +87,8 @@ class WineProgram:
         draws the frame itself. The frame is as wide on the left, right and
         bottom; the caption adds to the top."""
         width, height = self.geometry()
-        side = (width - 524) // 2
-        self.client = (side, height - 345 - side)
+        side = (width - self.size[0]) // 2
+        self.client = (side, height - self.size[1] - side)
 
     def close(self, check=True):
         """Closes the window as its close button would; the program must end
@@ -161,9 +169,10 @@ class WineProgram:
         left, top = self.client
         if (left, top) == (0, 0):
             return shot
-        rows = [shot.data[3 * ((top + y) * shot.width + left):3 * ((top + y) * shot.width + left + 524)]
-                for y in range(345)]
-        return Screenshot(524, 345, b"".join(rows))
+        width, height = self.size
+        rows = [shot.data[3 * ((top + y) * shot.width + left):3 * ((top + y) * shot.width + left + width)]
+                for y in range(height)]
+        return Screenshot(width, height, b"".join(rows))
 
     def pixel(self, x, y):
         return self.screenshot().at(x, y)
