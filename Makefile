@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 # The two commands of a fresh machine are `make run` and `make test`; each
 # first installs whatever Debian packages are missing: `run` what building and
 # running the program needs, `test` the test tools too.
@@ -66,8 +70,8 @@ ctest-fuzz:
 bench: deps-bench
 	cmake --preset bench
 	cmake --build --preset bench
-	python3 bench/compare_frames.py build/bench-build
-	python3 bench/run_startup.py build/bench-build
+	PYTHONPATH=tests python3 bench/compare_frames.py build/bench-build
+	PYTHONPATH=tests python3 bench/run_startup.py build/bench-build
 	./build/bench-build/bench/bench_handlers
 
 # The Debian package, into build/package/.

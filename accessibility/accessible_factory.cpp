@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_factory.h"
 
 #include "accessible_cell.h"
@@ -10,6 +14,8 @@
 
 #include <QAccessible>
 #include <QPlainTextEdit>
+
+namespace pimarok {
 
 namespace {
 
@@ -45,3 +51,5 @@ void installAccessibleInterfaces()
     }();
     Q_UNUSED(installed);
 }
+
+} // namespace pimarok

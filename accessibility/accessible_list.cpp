@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_list.h"
 
 #include "accessible_list_entry.h"
@@ -5,6 +9,8 @@
 #include <QListWidget>
 
 #include <algorithm>
+
+namespace pimarok {
 
 AccessibleList::AccessibleList(QListWidget *list)
     : QAccessibleWidget(list, QAccessible::List)
@@ -119,3 +125,5 @@ bool AccessibleList::unselectRow(int row)
 // Entries are known by their row: when rows come or go, every entry's
 // interface is dropped and made anew when asked for.
 void AccessibleList::modelChange(QAccessibleTableModelChangeEvent *) { forgetEntries(); }
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QAccessibleWidget>
@@ -5,12 +9,14 @@
 
 class QListWidget;
 
+namespace pimarok {
+
 // A one-column list box as a screen reader sees it: a list with a table
 // interface whose children are its entries (AccessibleListEntry). Qt's own
 // interface marks the list's current entry as focused even while the keyboard
 // focus is in another control, so that a screen reader would see two focused
 // objects; its entries are private classes that cannot be changed alone.
-class AccessibleList : public QAccessibleWidget, public QAccessibleTableInterface
+class AccessibleList final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
     explicit AccessibleList(QListWidget *list);
@@ -54,3 +60,5 @@ private:
     // accessibility cache, which gives each an id of its own.
     mutable QHash<int, QAccessible::Id> m_entries;
 };
+
+} // namespace pimarok

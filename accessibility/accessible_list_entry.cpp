@@ -1,7 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_list_entry.h"
 
 #include <QListWidget>
 #include <QWidget>
+
+namespace pimarok {
 
 AccessibleListEntry::AccessibleListEntry(QListWidget *list, int row)
     : m_list(list)
@@ -86,3 +92,5 @@ void AccessibleListEntry::doAction(const QString &actionName)
     else
         list->tableInterface()->selectRow(m_row);
 }
+
+} // namespace pimarok

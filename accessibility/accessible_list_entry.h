@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QAccessibleInterface>
@@ -5,13 +9,15 @@
 
 class QListWidget;
 
+namespace pimarok {
+
 // One entry of a list box (see AccessibleList): a list item that is selected
 // when the list's selection holds it and focused only when it is the current
 // entry of a list that has the keyboard focus. Its action "Toggle" selects it
 // as a click would; the list alone decides whether it can be deselected.
-class AccessibleListEntry : public QAccessibleInterface,
-                            public QAccessibleTableCellInterface,
-                            public QAccessibleActionInterface
+class AccessibleListEntry final : public QAccessibleInterface,
+                                  public QAccessibleTableCellInterface,
+                                  public QAccessibleActionInterface
 {
 public:
     AccessibleListEntry(QListWidget *list, int row);
@@ -51,3 +57,5 @@ private:
     QPointer<QListWidget> m_list;
     int m_row;
 };
+
+} // namespace pimarok

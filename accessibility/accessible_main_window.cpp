@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_main_window.h"
 
 #include <QWidget>
 
 #include <algorithm>
 #include <utility>
+
+namespace pimarok {
 
 AccessibleMainWindow::AccessibleMainWindow(QWidget *window)
     : QAccessibleWidget(window, QAccessible::Window)
@@ -35,3 +41,5 @@ int AccessibleMainWindow::indexOfChild(const QAccessibleInterface *child) const
         return -1;
     return int(controlsInReadingOrder().indexOf(qobject_cast<QWidget *>(child->object())));
 }
+
+} // namespace pimarok

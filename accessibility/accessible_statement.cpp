@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_statement.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -8,6 +12,8 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace pimarok {
 
 AccessibleStatement::AccessibleStatement(QPlainTextEdit *box)
     : QAccessibleWidget(box, QAccessible::EditableText)
@@ -201,3 +207,5 @@ QString AccessibleStatement::attributes(int offset, int *startOffset, int *endOf
     *endOffset = characterCount();
     return QString();
 }
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QAccessibleWidget>
@@ -7,12 +11,14 @@
 class QPlainTextEdit;
 class QTextCursor;
 
+namespace pimarok {
+
 // A read-only multi-line text box, such as the task statement, as a screen
 // reader sees it: text that can be read, searched, selected and copied, and no
 // editable-text interface. Qt's own interface for QPlainTextEdit offers
 // editing through the accessibility bus even when the box is read-only, and
 // the whole statement could be replaced that way.
-class AccessibleStatement : public QAccessibleWidget, public QAccessibleTextInterface
+class AccessibleStatement final : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit AccessibleStatement(QPlainTextEdit *box);
@@ -50,3 +56,5 @@ private:
     int clamped(int offset) const;
     std::pair<int, int> lineAt(int offset) const;
 };
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "accessible_factory.h"
 #include "display_check.h"
 #include "logical_size_keeper.h"
@@ -6,6 +10,10 @@
 #include "window_state_keeper.h"
 
 #include <QApplication>
+
+#ifdef PIMAROK_WAYLAND_SHELL
+#include "buffer_scale_keeper.h"
+#endif
 
 #include <memory>
 
@@ -30,14 +38,17 @@ void setApplicationNames()
 int main(int argc, char *argv[])
 {
     setApplicationNames();
-    DisplayCheck displayCheck;
+    pimarok::DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
-    installAccessibleInterfaces();
+    pimarok::installAccessibleInterfaces();
 
-    const std::unique_ptr<QWidget> window = makeTopLevel(new Pimarok);
-    new WindowStateKeeper(window.get());
-    LogicalSizeKeeper::keepWhereNeeded(window.get());
+    const std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
+    new pimarok::WindowStateKeeper(window.get());
+    pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
+#ifdef PIMAROK_WAYLAND_SHELL
+    pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
+#endif
     window->show();
     return application.exec();
 }

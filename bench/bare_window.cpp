@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The baselines for start-up: the least a Qt program can do for this job.
 // "label": a window of the program's size and background showing one line of
 // Cyrillic text in the program's font, on a green background where the

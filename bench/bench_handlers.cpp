@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // CPU time of the handlers on the real window (offscreen platform): one
 // "Въведи" with 25 characters and one "Чисти", each with the repaint of the
 // row it causes, against a repaint of the unchanged row as the baseline; then
@@ -15,6 +19,8 @@
 #include <ctime>
 #include <fstream>
 #include <vector>
+
+using namespace pimarok;
 
 namespace {
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Checks that the start-up floor draws the program's picture: takes a
 screenshot of the first frame of each in one private X server and counts the
 pixels that differ. Text laid out a pixel apart and the scroll bars' sliders

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The floor for start-up: the program's whole first frame drawn by one plain
 // widget with QPainter alone: no child widgets, no models, no text document.
 // Frames and scroll bars are drawn by the style into the same painter, as the
@@ -12,6 +16,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
+
+using namespace pimarok;
 
 namespace {
 

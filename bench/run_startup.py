@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Start-up to the first painted frame, wall and CPU time and peak memory, of
 the program against the floor (the same picture painted by one widget) and
 two bare Qt windows, measured in interleaved rounds in one private X server.

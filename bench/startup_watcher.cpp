@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // Starts a program and measures the time to its first painted frame: from exec
 // until a given pixel of its first mapped top-level window has a given colour
 // on the X server. Prints the wall time, the CPU time the program spent until

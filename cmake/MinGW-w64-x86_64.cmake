@@ -1,4 +1,5 @@
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 #
 # Cross-building for 64-bit Windows with Debian's MinGW-w64 compilers, the

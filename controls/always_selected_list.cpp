@@ -1,4 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "always_selected_list.h"
+
+namespace pimarok {
 
 AlwaysSelectedList::AlwaysSelectedList(QWidget *parent)
     : QListWidget(parent)
@@ -30,3 +36,5 @@ void AlwaysSelectedList::currentChanged(const QModelIndex &current, const QModel
     else
         QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
 }
+
+} // namespace pimarok

@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "application_font_scope.h"
 
 #include <QApplication>
+
+namespace pimarok {
 
 ApplicationFontScope::ApplicationFontScope(const QFont &font)
     : m_previous(QApplication::font())
@@ -9,3 +15,5 @@ ApplicationFontScope::ApplicationFontScope(const QFont &font)
 }
 
 ApplicationFontScope::~ApplicationFontScope() { QApplication::setFont(m_previous); }
+
+} // namespace pimarok

@@ -1,8 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QFont>
 
 class QWidget;
+
+namespace pimarok {
 
 // Makes `font` the application's font for as long as the scope lives, then
 // puts the previous one back. Qt's line and text edits lay out their empty
@@ -13,7 +19,7 @@ class QWidget;
 // application's font has been set, Qt no longer follows the desktop's font if
 // it changes while the program runs; the window's own font is fixed by its
 // design, so only context menus and tooltips would have followed.)
-class ApplicationFontScope
+class ApplicationFontScope final
 {
 public:
     explicit ApplicationFontScope(const QFont &font);
@@ -31,3 +37,5 @@ public:
 private:
     const QFont m_previous;
 };
+
+} // namespace pimarok

@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "entry_box.h"
 
 #include "user_characters.h"
+
+namespace pimarok {
 
 namespace {
 
@@ -109,3 +115,5 @@ void CharacterLimitedLineEdit::enforceLimit(const QString &text)
     m_enforcing = false;
     m_accepted = result;
 }
+
+} // namespace pimarok

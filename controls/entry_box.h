@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QLineEdit>
+
+namespace pimarok {
 
 // A single-line entry box whose length limit counts user-perceived characters.
 //
@@ -10,7 +16,7 @@
 // what an edit inserted is cleaned (line breaks and tabs become spaces, other
 // control characters and unpaired surrogates are dropped) and cut to the whole
 // characters that still fit.
-class CharacterLimitedLineEdit : public QLineEdit
+class CharacterLimitedLineEdit final : public QLineEdit
 {
     Q_OBJECT
 
@@ -32,3 +38,5 @@ private:
     qsizetype m_maxCharacters = 32767;
     bool m_enforcing = false;
 };
+
+} // namespace pimarok

@@ -1,7 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "faced_button.h"
 
 #include <QPainter>
 #include <QPolygon>
+
+namespace pimarok {
 
 namespace {
 
@@ -53,13 +59,17 @@ void FacedButton::paintEvent(QPaintEvent *)
     else
         paintEdge(painter, rect(), lit, m_face);
 
+    // Text and focus outline in one ink, the button text colour, so that
+    // whoever chooses the face chooses the colour that reads on it; no style
+    // draws any part of the button.
+    const QColor ink = palette().color(QPalette::ButtonText);
     const QRect inside = rect().adjusted(EdgeWidth, EdgeWidth, -EdgeWidth, -EdgeWidth);
-    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setPen(ink);
     painter.drawText(inside, Qt::AlignCenter | Qt::TextShowMnemonic, text());
     if (hasFocus()) {
         // On the inner rim of the edge, smoothed, as a style sheet's outline.
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::FlatCap));
+        painter.setPen(QPen(ink, 1, Qt::DotLine, Qt::FlatCap));
         // Each side is dotted from its top or left end, as Qt draws an outline.
         const QRectF rim = QRectF(inside).adjusted(0, 0, -1, -1);
         painter.drawLine(rim.topLeft(), rim.topRight());
@@ -68,3 +78,5 @@ void FacedButton::paintEvent(QPaintEvent *)
         painter.drawLine(rim.topRight(), rim.bottomRight());
     }
 }
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The design's unit: twips, 1/1440 inch, 15 to a pixel at 96 dpi. Controls are
@@ -7,6 +11,8 @@
 #include <QRect>
 
 #include <cmath>
+
+namespace pimarok {
 
 struct TwipsRect
 {
@@ -48,3 +54,5 @@ inline QRect deviceRect(TwipsRect r, double ratio)
     return {left, top, twipsToDevicePixels(r.left + r.width, ratio) - left,
             twipsToDevicePixels(r.top + r.height, ratio) - top};
 }
+
+} // namespace pimarok

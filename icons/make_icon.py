@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Draws the program's hamburger icon and writes it as SVG, as a 32 x 32
 indexed-colour PNG with a transparent background, as a Windows ICO, and as a
 C++ header of ARGB32 pixels that the window shows without decoding a file.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "rgb_colour.h"
@@ -11,6 +15,8 @@ inline constexpr qint16 Size = 25;
 
 constexpr bool contains(qint16 cell) { return cell >= 0 && cell < Size; }
 } // namespace CellRow
+
+namespace pimarok {
 
 // The six operations through which the row logic reaches the window's controls.
 // The window implements them over its real cells, list and entry box; tests
@@ -31,3 +37,5 @@ public:
     virtual QString entryText() const = 0;
     virtual void setEntryText(const QString &text) = 0;
 };
+
+} // namespace pimarok

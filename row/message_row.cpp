@@ -1,10 +1,18 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "message_row.h"
 
 #include "user_characters.h"
 
 #include <cmath>
 
-int messageColourComponent(float r)
+using pimarok::CellRowControls;
+using pimarok::MaxMessageLength;
+using pimarok::userCharacters;
+
+int pimarok::messageColourComponent(float r)
 {
     // The product of a float and 100 is exact in double; nearbyint rounds
     // halfway cases to even in the default rounding mode.
@@ -15,9 +23,9 @@ int messageColourComponent(float r)
 RgbColour DrawMessageColour(RandomSource &source)
 {
     RgbColour colour;
-    colour.red = messageColourComponent(source.next());
-    colour.green = messageColourComponent(source.next());
-    colour.blue = messageColourComponent(source.next());
+    colour.red = pimarok::messageColourComponent(source.next());
+    colour.green = pimarok::messageColourComponent(source.next());
+    colour.blue = pimarok::messageColourComponent(source.next());
     return colour;
 }
 
@@ -51,6 +59,8 @@ void writeCharacters(CellRowControls &controls, const QStringList &characters, q
 
 void PlaceMessage(CellRowControls &controls, RandomSource &source, qint16 &nextStart)
 {
+    // The colour comes first: every call takes its three values from the
+    // source, also a call that then places nothing.
     const RgbColour colour = DrawMessageColour(source);
 
     const qint16 start = controls.selection();

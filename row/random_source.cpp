@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "random_source.h"
 
 #include <chrono>
+
+namespace pimarok {
 
 float unitFloatFromBits(std::uint32_t bits)
 {
@@ -16,3 +22,5 @@ void ClockSeededRandomSource::seedFromClock()
 }
 
 float ClockSeededRandomSource::next() { return unitFloatFromBits(std::uint32_t(m_engine())); }
+
+} // namespace pimarok

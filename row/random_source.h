@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QtGlobal>
@@ -15,6 +19,8 @@ public:
     virtual float next() = 0;
 };
 
+namespace pimarok {
+
 // Maps 32 random bits to a float in [0, 1). Only the top 24 bits are used, so
 // every result is a multiple of 2^-24 and the largest is 1 - 2^-24: converting
 // all 32 bits (or using std::generate_canonical) can round up to exactly 1.0f.
@@ -30,3 +36,5 @@ public:
 private:
     std::mt19937 m_engine;
 };
+
+} // namespace pimarok

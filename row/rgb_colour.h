@@ -1,6 +1,8 @@
-#pragma once
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
 
-#include <cstdint>
+#pragma once
 
 // A colour of three components, each 0..255.
 struct RgbColour
@@ -8,12 +10,6 @@ struct RgbColour
     int red = 0;
     int green = 0;
     int blue = 0;
-
-    // The packed form 0x00BBGGRR: red in the lowest byte.
-    constexpr std::uint32_t packed() const
-    {
-        return std::uint32_t(red) | (std::uint32_t(green) << 8) | (std::uint32_t(blue) << 16);
-    }
 
     friend constexpr bool operator==(RgbColour, RgbColour) = default;
 };

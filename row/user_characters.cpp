@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "user_characters.h"
 
 #include <QTextBoundaryFinder>
+
+namespace pimarok {
 
 namespace {
 
@@ -71,3 +77,5 @@ QStringList userCharacters(const QString &text)
 }
 
 qsizetype userCharacterCount(const QString &text) { return userCharacters(text).size(); }
+
+} // namespace pimarok

@@ -1,7 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+namespace pimarok {
 
 // Text is counted in user-perceived characters (extended grapheme clusters):
 // an emoji, a flag or a letter with combining marks is one character.
@@ -14,3 +20,5 @@
 // Half of a surrogate pair on its own counts as one character, U+FFFD.
 QStringList userCharacters(const QString &text);
 qsizetype userCharacterCount(const QString &text);
+
+} // namespace pimarok

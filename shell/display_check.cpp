@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "display_check.h"
 
 #include <QList>
@@ -7,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace pimarok {
 
 namespace {
 
@@ -98,3 +104,5 @@ void DisplayCheck::passed()
     }
     heldMessages().clear();
 }
+
+} // namespace pimarok

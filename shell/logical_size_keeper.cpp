@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "logical_size_keeper.h"
 
 #include <QEvent>
@@ -5,6 +9,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+namespace pimarok {
 
 LogicalSizeKeeper::LogicalSizeKeeper(QWidget *window)
     : QObject(window)
@@ -44,3 +50,5 @@ void LogicalSizeKeeper::resendSize()
     window->setMinimumSize(watchedWindow->minimumSize());
     window->setMaximumSize(watchedWindow->maximumSize());
 }
+
+} // namespace pimarok

@@ -1,8 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QObject>
 
 class QWidget;
+
+namespace pimarok {
 
 // Keeps a fixed-size top-level window at its size in logical pixels when it
 // moves to a screen of another scale.
@@ -34,3 +40,5 @@ private:
     QWidget *const watchedWindow;
     bool connected = false;
 };
+
+} // namespace pimarok

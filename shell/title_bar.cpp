@@ -1,54 +1,103 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "title_bar.h"
 
+#include "close_button.h"
+#include "title_bar_colours.h"
+#include "window_menu.h"
+
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
+
+namespace pimarok {
 
 namespace {
 
 constexpr int IconSize = 22;
+// Space left and right of the icon, and right of the close button, as in
+// the toolkit's own bar.
+constexpr int Spacing = 5;
+constexpr int RightMargin = 8;
+// Room above and below the caption's line.
+constexpr int CaptionPadding = 7;
+
+// The desktop's font for window titles, bold as GNOME's is.
+QFont captionFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return font;
+}
 
 } // namespace
 
 TitleBar::TitleBar(QWidget *window)
     : QWidget(window)
+    , caption(new QLabel(window->windowTitle(), this))
+    , closeButton(new CloseButton(this))
 {
     setObjectName(QStringLiteral("TitleBar"));
-    setFixedHeight(Height);
+    caption->setFont(captionFont());
+    setFixedHeight(std::max(MinimumHeight, caption->fontMetrics().height() + 2 * CaptionPadding));
 
     auto *icon = new QLabel(this);
-    auto *caption = new QLabel(window->windowTitle(), this);
-    auto *closeButton = new QToolButton(this);
     icon->setPixmap(window->windowIcon().pixmap(IconSize, IconSize));
     icon->setFixedSize(IconSize, IconSize);
     caption->setTextFormat(Qt::PlainText);
     caption->setAlignment(Qt::AlignCenter);
-
-    closeButton->setObjectName(QStringLiteral("CloseButton"));
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
-    closeButton->setAutoRaise(true);
-    closeButton->setFocusPolicy(Qt::NoFocus);
-    closeButton->setFixedSize(IconSize, IconSize);
-    closeButton->setToolTip(QStringLiteral("Затвори"));
-    closeButton->setAccessibleName(QStringLiteral("Затвори"));
-    connect(closeButton, &QToolButton::clicked, window, &QWidget::close);
+    connect(closeButton, &QAbstractButton::clicked, window, &QWidget::close);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 3, 4, 3);
+    row->setContentsMargins(Spacing, 0, RightMargin, 0);
+    row->setSpacing(Spacing);
     row->addWidget(icon);
     row->addWidget(caption, 1);
     row->addWidget(closeButton);
+    applyColours();
 }
 
 TitleBar::~TitleBar() = default;
 
+void TitleBar::applyColours()
+{
+    const TitleBarColours colours = TitleBarColours::of(palette(), isActiveWindow());
+    QPalette captionPalette = caption->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        captionPalette.setColor(group, QPalette::WindowText, colours.text);
+    caption->setPalette(captionPalette);
+    closeButton->setColours(colours.text, colours.background);
+    update();
+}
+
+bool TitleBar::event(QEvent *event)
+{
+    // A window's widgets hear of its activation through these two.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate
+        || event->type() == QEvent::PaletteChange)
+        applyColours();
+    return QWidget::event(event);
+}
+
+void TitleBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Desktops maximise on a double click; this window keeps its size.
+    event->accept();
+}
+
 void TitleBar::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && window()->windowHandle() && window()->windowHandle()->startSystemMove()) {
+    QWindow *handle = window()->windowHandle();
+    const bool handled = (event->button() == Qt::LeftButton && handle && handle->startSystemMove())
+        || (event->button() == Qt::RightButton && showWindowMenu(handle, mapTo(window(), event->position().toPoint())));
+    if (handled) {
         event->accept();
         return;
     }
@@ -57,8 +106,11 @@ void TitleBar::mousePressEvent(QMouseEvent *event)
 
 void TitleBar::paintEvent(QPaintEvent *)
 {
+    const TitleBarColours colours = TitleBarColours::of(palette(), isActiveWindow());
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
-    painter.setPen(palette().color(QPalette::Mid));
+    painter.fillRect(rect(), colours.background);
+    painter.setPen(colours.border);
     painter.drawLine(rect().bottomLeft(), rect().bottomRight());
 }
+
+} // namespace pimarok

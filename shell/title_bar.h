@@ -1,24 +1,48 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QWidget>
 
+class QLabel;
+
+namespace pimarok {
+
+class CloseButton;
+
 // The title bar the program draws for itself where no window manager draws
 // one that follows the window's design: the window's icon, its caption and a
-// close button, and nothing that maximises, minimises or resizes. Dragging
-// the bar moves the window, through the window system.
-class TitleBar : public QWidget
+// close button, and nothing that maximises, minimises or resizes. Its height,
+// font and spacing follow the toolkit's own client-side bar and GNOME's; its
+// colours follow the palette and show whether the window is active. Dragging
+// the bar moves the window and a right click opens the window menu, both
+// through the window system; a double click does nothing.
+class TitleBar final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TitleBar)
 
 public:
-    static constexpr int Height = 28;
+    // The least height, the toolkit's own bar's.
+    static constexpr int MinimumHeight = 30;
 
     // Shows the icon and caption of `window`, the top-level widget it sits in.
     explicit TitleBar(QWidget *window);
     ~TitleBar() override;
 
 protected:
+    bool event(QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyColours();
+
+    QLabel *caption;
+    CloseButton *closeButton;
 };
+
+} // namespace pimarok

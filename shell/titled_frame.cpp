@@ -1,9 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "titled_frame.h"
 
 #include "title_bar.h"
+#include "title_bar_colours.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace pimarok {
 
 namespace {
 
@@ -23,12 +31,13 @@ TitledFrame::TitledFrame(QWidget *content)
     content->setParent(this);
     content->show();
 
+    auto *bar = new TitleBar(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
     column->setSpacing(0);
-    column->addWidget(new TitleBar(this));
+    column->addWidget(bar);
     column->addWidget(content);
-    setFixedSize(content->width() + 2 * BorderWidth, TitleBar::Height + content->height() + 2 * BorderWidth);
+    setFixedSize(content->width() + 2 * BorderWidth, bar->height() + content->height() + 2 * BorderWidth);
 
     if (focus)
         focus->setFocus();
@@ -36,9 +45,18 @@ TitledFrame::TitledFrame(QWidget *content)
 
 TitledFrame::~TitledFrame() = default;
 
+void TitledFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
 void TitledFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
+    painter.setPen(TitleBarColours::of(palette(), isActiveWindow()).border);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+} // namespace pimarok

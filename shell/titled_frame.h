@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QWidget>
+
+namespace pimarok {
 
 // A top-level window without the window system's frame, holding a title bar
 // of its own over the program's main window. Used where the window system
@@ -8,7 +14,7 @@
 // the toolkit's own frame there has minimise and maximise buttons that the
 // main window must not have. The frame takes its caption and icon from the
 // main window and keeps the main window's fixed size.
-class TitledFrame : public QWidget
+class TitledFrame final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TitledFrame)
@@ -19,5 +25,8 @@ public:
     ~TitledFrame() override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace pimarok

@@ -1,7 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "window_state_keeper.h"
 
 #include <QEvent>
 #include <QWidget>
+
+namespace pimarok {
 
 WindowStateKeeper::WindowStateKeeper(QWidget *window)
     : QObject(window)
@@ -24,3 +30,5 @@ bool WindowStateKeeper::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace pimarok

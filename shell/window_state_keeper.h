@@ -1,8 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QObject>
 
 class QWidget;
+
+namespace pimarok {
 
 // Keeps a window of fixed size out of the maximised and full-screen states.
 // The window manager or compositor may put a window into either state at
@@ -25,3 +31,5 @@ protected:
 private:
     QWidget *const watchedWindow;
 };
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A plain-value stand-in for the window's controls: it holds the 25 cells, the
@@ -13,7 +17,7 @@
 
 #include <array>
 
-class RowFixture final : public CellRowControls
+class RowFixture final : public pimarok::CellRowControls
 {
 public:
     std::array<QString, CellRow::Size> captions;
@@ -23,12 +27,15 @@ public:
     qint16 nextStart = 0;
     // Every operation in order; reads are recorded too, to show when state was read.
     mutable QStringList log;
+    // The cells whose caption was set, in order.
+    QList<qint16> writtenCells;
 
     RowFixture() { colours.fill(IdleColour); }
 
     void setCellCaption(qint16 cell, const QString &caption) override
     {
         log << QStringLiteral("caption %1 '%2'").arg(cell).arg(caption);
+        writtenCells << cell;
         captions.at(std::size_t(cell)) = caption;
     }
     void setCellColour(qint16 cell, RgbColour colour) override

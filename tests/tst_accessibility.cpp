@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // What a screen reader learns through Qt's accessibility interface.
 
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
+
+using namespace pimarok;
 
 namespace {
 

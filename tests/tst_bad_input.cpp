@@ -1,7 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // Hostile or unusual input through the real entry box and buttons: nothing
 // crashes, no cell shows half a character or a space, the row stays consistent.
 
 #include "window_fixture.h"
+
+using namespace pimarok;
 
 using namespace Qt::StringLiterals;
 

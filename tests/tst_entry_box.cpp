@@ -1,7 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The entry box's limit of 25 characters, for typing and for pasting, counted
 // in user-perceived characters.
 
 #include "window_fixture.h"
+
+using namespace pimarok;
 
 using namespace Qt::StringLiterals;
 

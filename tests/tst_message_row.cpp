@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // Placing messages and clearing the row, on a plain-value fixture.
 
 #include "message_row.h"
@@ -6,6 +10,8 @@
 #include <QTest>
 
 #include <cmath>
+
+using namespace pimarok;
 
 using namespace Qt::StringLiterals;
 

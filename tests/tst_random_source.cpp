@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The program's generator of values in [0, 1).
 
 #include "random_source.h"
@@ -5,6 +9,8 @@
 #include <QTest>
 
 #include <thread>
+
+using namespace pimarok;
 
 class RandomSourceTest : public QObject
 {

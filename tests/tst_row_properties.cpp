@@ -1,14 +1,20 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // Random sequences of user actions on the row; after each one the row's
 // invariants must hold.
 
 #include "message_row.h"
 #include "row_fixture.h"
+#include "row_invariants.h"
 #include "user_characters.h"
 
-#include <QSet>
 #include <QTest>
 
 #include <random>
+
+using namespace pimarok;
 
 namespace {
 
@@ -75,70 +81,29 @@ void RowPropertiesTest::invariantsHoldOverRandomActions()
     std::mt19937 engine(20261218);
     MersenneSource source(7);
     RowFixture row;
-    // Which message last wrote each cell (0 for none) and that message's colour.
-    std::array<int, CellRow::Size> writer{};
-    QList<RgbColour> messageColours{IdleColour};
+    RowInvariants invariants;
 
     std::uniform_int_distribution<int> actionOf(0, 9);
     std::uniform_int_distribution<int> cellOf(0, CellRow::Size - 1);
 
     for (int step = 0; step < 20000; ++step) {
         const int action = actionOf(engine);
+        QString broken;
         if (action <= 2) {
             row.clickCell(qint16(cellOf(engine)));
+            broken = invariants.check(row);
         } else if (action <= 8) {
             row.entry = randomMessage(engine);
-            const QStringList message = userCharacters(row.entry);
             const qint16 start = row.selected;
-            row.log.clear();
-
+            row.writtenCells.clear();
             PlaceMessage(row, source, row.nextStart);
-
-            if (!message.isEmpty() && start >= 0) {
-                // Which cells this message wrote, from the log; each at most once,
-                // the tail never reaching back to the start cell.
-                QSet<int> written;
-                for (const QString &entry : std::as_const(row.log)) {
-                    if (!entry.startsWith(QLatin1String("caption ")))
-                        continue;
-                    const int cell = entry.section(QLatin1Char(' '), 1, 1).toInt();
-                    QVERIFY2(!written.contains(cell), qPrintable(row.entry));
-                    written.insert(cell);
-                }
-                const qsizetype tail = start + message.size() - CellRow::Size;
-                for (int cell : std::as_const(written))
-                    QVERIFY(cell >= start || cell < tail);
-                if (!written.isEmpty()) {
-                    const int messageId = int(messageColours.size());
-                    messageColours << row.colours.at(std::size_t(*written.cbegin()));
-                    for (int cell : std::as_const(written))
-                        writer.at(std::size_t(cell)) = messageId;
-                }
-                QCOMPARE(row.nextStart, qint16((start + message.size()) % CellRow::Size));
-            }
+            broken = invariants.afterPlace(row, start, userCharacterCount(row.entry));
             row.entry.clear();
         } else {
             ClearAll(row, row.nextStart);
-            writer.fill(0);
+            broken = invariants.afterClear(row);
         }
-
-        QCOMPARE(row.nextStart, row.selected);
-        for (std::size_t cell = 0; cell < std::size_t(CellRow::Size); ++cell) {
-            const QString &caption = row.captions.at(cell);
-            QVERIFY(caption != QLatin1String(" "));
-            QVERIFY(userCharacterCount(caption) <= 1);
-            const RgbColour colour = row.colours.at(cell);
-            if (writer.at(cell) == 0) {
-                QVERIFY(caption.isEmpty());
-                QCOMPARE(colour, IdleColour);
-            } else {
-                QVERIFY(!caption.isEmpty());
-                QCOMPARE(colour, messageColours.at(writer.at(cell)));
-                QVERIFY(colour.red >= 50 && colour.red <= 150);
-                QVERIFY(colour.green >= 50 && colour.green <= 150);
-                QVERIFY(colour.blue >= 50 && colour.blue <= 150);
-            }
-        }
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(broken)));
     }
 }
 

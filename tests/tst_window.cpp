@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main window on the offscreen platform: its layout, start-up state and
 // handlers, driven through real mouse clicks and key presses.
 
@@ -5,6 +9,8 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+
+using namespace pimarok;
 
 namespace {
 

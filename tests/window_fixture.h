@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The real main window, shown on Qt's offscreen platform, with its controls
@@ -18,6 +22,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace pimarok;
 
 class WindowFixture
 {

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "pimarok_window.h"
 
 #include "always_selected_list.h"
@@ -11,6 +15,7 @@
 #include "qt_colour.h"
 #include "window_design.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +29,10 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+
+using namespace pimarok;
 
 namespace {
 
@@ -36,6 +45,36 @@ double widthTwips(const CellLabel *cell) { return cell->placeTwips().width; }
 
 void setLeftTwips(CellLabel *cell, float left) { cell->setLeftTwips(int(std::lround(left))); }
 
+// Text drawn on a designed colour is drawn in the design's ink in every
+// colour group: a dark desktop theme gives light text, unreadable on the
+// designed light colours.
+void setDesignedInk(QWidget *control, QPalette::ColorRole role, std::optional<RgbColour> background = {})
+{
+    QPalette colours = control->palette();
+    if (background)
+        colours.setColor(control->backgroundRole(), toQColor(*background));
+    colours.setColor(QPalette::Active, role, toQColor(DesignText));
+    colours.setColor(QPalette::Inactive, role, toQColor(DesignText));
+    colours.setColor(QPalette::Disabled, role, toQColor(DesignDisabledText));
+    control->setPalette(colours);
+}
+
+// The controls in the theme's colours keep its active text colours while they
+// lack the focus or the window is inactive, as Qt's own palettes do. The
+// Adwaita styles draw an item view without the focus in their inactive text
+// colour, too faint against the base to read (3.0:1 in Adwaita, 4.4:1 in
+// Adwaita-Dark). Only inactive roles are set, so the rest follows the theme;
+// they are read from the application's palette, which is already the new one
+// when the window hears of a change and its controls not yet.
+void keepThemeTextActive(QWidget *control)
+{
+    const QPalette theme = QApplication::palette(control);
+    QPalette colours = control->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, theme.color(QPalette::Active, role));
+    control->setPalette(colours);
+}
+
 // A label that paints its whole rectangle and shows its caption centred from the top.
 QLabel *createHeading(QWidget *parent, const QString &name, TwipsRect place, const QString &text)
 {
@@ -45,9 +84,7 @@ QLabel *createHeading(QWidget *parent, const QString &name, TwipsRect place, con
     label->setGeometry(pixelRect(place));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setAutoFillBackground(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, toQColor(HeadingColour));
-    label->setPalette(colours);
+    setDesignedInk(label, QPalette::WindowText, HeadingColour);
     return label;
 }
 
@@ -59,6 +96,7 @@ QPushButton *createButton(QWidget *parent, const QString &name, TwipsRect place,
     button->setGeometry(pixelRect(place));
     button->setAutoDefault(false);
     button->setDefault(false);
+    setDesignedInk(button, QPalette::ButtonText);
     return button;
 }
 
@@ -95,6 +133,8 @@ void Pimarok::createDesignedControls()
     Label1[1] = createHeading(this, QStringLiteral("Label1_1"), ListHeading, ListHeadingText);
     Label2[0] = new CellLabel(0, this);
     Label2[0]->setPlaceTwips(FirstCell);
+    // Caption and border; the copies take the first cell's palette.
+    setDesignedInk(Label2[0], QPalette::WindowText);
     Label1[2] = createHeading(this, QStringLiteral("Label1_2"), EntryHeading, EntryHeadingText);
 
     Text1[0] = ApplicationFontScope::construct<QPlainTextEdit>(font, this);
@@ -141,6 +181,8 @@ void Pimarok::createDesignedControls()
     Command1[1] = createButton(this, QStringLiteral("Command1_1"), ClearButton, ClearText, ClearButtonColour);
     Command1[1]->setAccessibleDescription(QStringLiteral("Изчиства всички полета и връща началото на позиция 1"));
 
+    keepThemeControlsLegible();
+
     setTabOrder(Text1[0], List1);
     setTabOrder(List1, Text2);
     setTabOrder(Text2, Command1[0]);
@@ -152,6 +194,21 @@ void Pimarok::createDesignedControls()
     // Every change of the selection, by the user or by the program, and only those.
     connect(List1, &QListWidget::itemSelectionChanged, this, &Pimarok::List1_Click);
     connectCell(Label2[0]);
+}
+
+void Pimarok::keepThemeControlsLegible()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{Text1[0], List1, Text2})
+        keepThemeTextActive(control);
+}
+
+// A new desktop palette while the program runs: the theme's controls take
+// their inactive text colours from its active ones again.
+void Pimarok::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && List1 != nullptr)
+        keepThemeControlsLegible();
 }
 
 // The background is painted here rather than set in the palette, so that the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "row_controls_binding.h"
 
 #include "cell_label.h"
@@ -6,6 +10,8 @@
 
 #include <QItemSelectionModel>
 #include <QListWidget>
+
+namespace pimarok {
 
 RowControlsBinding::RowControlsBinding(const std::array<CellLabel *, CellRow::Size> &cells, QListWidget *list,
                                        CharacterLimitedLineEdit *entry)
@@ -42,3 +48,5 @@ void RowControlsBinding::setSelection(qint16 index)
 QString RowControlsBinding::entryText() const { return m_entry->text(); }
 
 void RowControlsBinding::setEntryText(const QString &text) { m_entry->setText(text); }
+
+} // namespace pimarok

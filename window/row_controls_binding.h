@@ -1,12 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "cell_row_controls.h"
 
 #include <array>
 
+class QListWidget;
+
+namespace pimarok {
+
 class CellLabel;
 class CharacterLimitedLineEdit;
-class QListWidget;
 
 // The row's six operations on the window's real controls: the cells' captions
 // and backgrounds, the position list's selection and the entry box's text.
@@ -29,3 +36,5 @@ private:
     QListWidget *const m_list;
     CharacterLimitedLineEdit *const m_entry;
 };
+
+} // namespace pimarok

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The window's design: places and sizes in twips, colours and texts of every
@@ -8,6 +12,8 @@
 
 #include <QString>
 
+namespace pimarok {
+
 namespace WindowDesign {
 
 inline constexpr int ClientWidth = 7860;
@@ -16,6 +22,12 @@ inline constexpr RgbColour Background{192, 192, 255};
 inline constexpr RgbColour HeadingColour{255, 192, 128};
 inline constexpr RgbColour EnterButtonColour{128, 255, 128};
 inline constexpr RgbColour ClearButtonColour{255, 0, 0};
+// The text (and the cells' borders) on every designed colour: the design's
+// platform draws window and button text in black and a disabled control's
+// text in grey, whatever the desktop's theme. Black is also what Qt's own
+// default palette gives, so under the default theme nothing changes.
+inline constexpr RgbColour DesignText{0, 0, 0};
+inline constexpr RgbColour DesignDisabledText{128, 128, 128};
 
 inline constexpr TwipsRect ClearButton{5040, 2040, 1575, 375};  // Command1(1)
 inline constexpr TwipsRect EnterButton{2040, 2040, 1575, 375};  // Command1(0)
@@ -59,3 +71,5 @@ inline const QString StatementText
                      "Цветът на всяко ново съобщение е различен и покрива съдържанието от предходните съобщения.\r\n");
 
 } // namespace WindowDesign
+
+} // namespace pimarok

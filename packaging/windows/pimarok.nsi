@@ -1,4 +1,5 @@
-; SPDX-FileCopyrightText: 2026 The Pimarok developers
+; SPDX-FileCopyrightText: 2026 Pimarok developers
+;
 ; SPDX-License-Identifier: MIT
 ;
 ; The Windows installer, made with NSIS (makensis) by scripts/windows/package.py,

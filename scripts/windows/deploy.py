@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """Lays out the folder a Windows user runs: the program, the Qt libraries and
 plugins it loads, and the MinGW-w64 runtime libraries they import, found by

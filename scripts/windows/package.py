@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """Packs the Windows program folder for a Windows user: a portable zip (the
 folder as it is, run from anywhere) and an installer made with NSIS.

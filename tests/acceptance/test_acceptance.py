@@ -1,28 +1,24 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Acceptance tests: the real program in a real X window, used as a person would."""
 
 import os
 import pathlib
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from xsession import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, Program, XServer,  # noqa: E402
-                      cell_centre, tools_missing)
+from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, LAVENDER, cell_centre,
+                            is_message_colour)
+from support.x11 import XServer
+from support.program import Program, tools_missing
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
-
-GREEN = (0, 255, 0)
-LAVENDER = (192, 192, 255)
-HEADING = (255, 192, 128)
-
-
-def is_message_colour(colour):
-    return colour != GREEN and all(50 <= component <= 150 for component in colour)
-
 
 class AcceptanceCase(unittest.TestCase):
     scale = 1

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The window at the scales desktops use, from real screenshots: the row of
 cells on whole device pixels with even gaps and even borders, the headings and
 buttons in their places, every character whole inside its cell, and clicks at
@@ -11,19 +16,18 @@ import concurrent.futures
 import math
 import os
 import pathlib
-import sys
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from xsession import ENTER_BUTTON, ENTRY_BOX, Program, XServer, cell_centre, run, tools_missing  # noqa: E402
+from support.design import (BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, HEADINGS,
+                            LAVENDER, cell_centre, to_device)
+from support.processes import run
+from support.screens import edge, find_cells
+from support.x11 import XServer
+from support.program import Program, tools_missing
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
 
-GREEN = (0, 255, 0)
-LAVENDER = (192, 192, 255)
-HEADING = (255, 192, 128)
-BLACK = (0, 0, 0)
 
 # name: (scale the window is drawn at, environment, X resources)
 SCALES = {
@@ -41,18 +45,6 @@ BULGARIAN = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ"
 CHARACTERS = ([*BULGARIAN, *BULGARIAN.lower(), *"0123456789", *"!\"№;%:?*()_+-=,./\\|§€@#$^&[]{}<>'~`„“«»—",
                "\U0001F600", "а\u0301", "Ю\u0301", "ѝ"])
 MESSAGES = [CHARACTERS[i:i + 25] for i in range(0, len(CHARACTERS), 25)]
-
-# Designed places in twips: left, top, width, height.
-CELL_TWIPS = [(240 + 295 * i, 480, 255, 375) for i in range(25)]
-HEADINGS = {"title": (1320, 0, 4575, 375), "list heading": (960, 1080, 855, 375),
-            "entry heading": (2040, 1080, 4575, 375)}
-BUTTONS = {"Въведи": ((2040, 2040, 1575, 375), (128, 255, 128)), "Чисти": ((5040, 2040, 1575, 375), (255, 0, 0))}
-
-
-def device(twips, scale):
-    """A designed position in device pixels, unrounded."""
-    return twips * scale / 15
-
 
 def border_width(scale):
     return max(1, math.floor(scale + 0.5))
@@ -90,7 +82,7 @@ class Session:
         self.start = self.app.screenshot()
         self.start.save(SHOTS / f"scaling-{self.name.replace(' ', '-')}.png")
         self.cells = find_cells(self.start, self.scale)
-        middle = int(device(667, self.scale))
+        middle = int(to_device(667, self.scale))
         # A click on the last device pixel column of cell 3, then in the gap
         # between cells 10 and 11, then on the first column of cell 20.
         self.click_device(self.cells[3][1] - 1, middle)
@@ -108,39 +100,6 @@ class Session:
         for text in MESSAGES:
             self.message("".join(text))
             self.letters.append((text, self.app.screenshot()))
-
-
-def find_cells(shot, scale):
-    """The cells' boxes (left, right, top, bottom; right and bottom exclusive)
-    as the picture shows them: runs of other colours than the window's along
-    the row's middle line, and along each cell's middle column."""
-    y = int(device(667, scale))
-    runs, start = [], None
-    for x in range(shot.width):
-        outside = shot.at(x, y) == LAVENDER
-        if start is None and not outside:
-            start = x
-        elif start is not None and outside:
-            runs.append((start, x))
-            start = None
-    cells = []
-    for left, right in runs:
-        x = (left + right) // 2
-        top = y
-        while top > 0 and shot.at(x, top - 1) != LAVENDER:
-            top -= 1
-        bottom = y
-        while bottom < shot.height and shot.at(x, bottom) != LAVENDER:
-            bottom += 1
-        cells.append((left, right, top, bottom))
-    return cells
-
-
-def edge(pixels, start, step):
-    """The first pixel from `start` on, going `step`, that is not the window's background."""
-    while pixels[start] == LAVENDER:
-        start += step
-    return start
 
 
 def run_length(pixels, colour):
@@ -232,7 +191,7 @@ class Scaling(unittest.TestCase):
                 s = session.scale
                 self.assertEqual(len(session.cells), 25, session.cells)
                 for i, (box, (left, top, width, height)) in enumerate(zip(session.cells, CELL_TWIPS)):
-                    designed = (device(left, s), device(left + width, s), device(top, s), device(top + height, s))
+                    designed = (to_device(left, s), to_device(left + width, s), to_device(top, s), to_device(top + height, s))
                     for found, wanted in zip(box, designed):
                         self.assertLessEqual(abs(found - wanted), 1, f"cell {i}: {box} against {designed}")
 
@@ -242,7 +201,7 @@ class Scaling(unittest.TestCase):
                 cells = session.cells
                 gaps = [cells[i + 1][0] - cells[i][1] for i in range(24)]
                 self.assertLessEqual(max(gaps) - min(gaps), 1, gaps)
-                self.assertLessEqual(abs(sum(gaps) / 24 - device(40, session.scale)), 0.5, gaps)
+                self.assertLessEqual(abs(sum(gaps) / 24 - to_device(40, session.scale)), 0.5, gaps)
 
     def test_borders_even_and_nothing_outside(self):
         for name, session in self.sessions.items():
@@ -265,36 +224,36 @@ class Scaling(unittest.TestCase):
                 for name, (left, top, width, height) in HEADINGS.items():
                     # Just below the top edge, above the text, and down a column
                     # just inside the left edge, beside it.
-                    y = math.ceil(device(top, s))
-                    x = math.ceil(device(left, s)) + 1
+                    y = math.ceil(to_device(top, s))
+                    x = math.ceil(to_device(left, s)) + 1
                     row = [shot.at(i, y) for i in range(shot.width)]
                     column = [shot.at(x, i) for i in range(shot.height)]
-                    first, last = row.index(HEADING, int(device(left, s)) - 3), None
+                    first, last = row.index(HEADING, int(to_device(left, s)) - 3), None
                     last = first + run_length(row[first:], HEADING)
-                    self.assertLessEqual(abs(first - device(left, s)), 1, name)
-                    self.assertLessEqual(abs(last - device(left + width, s)), 1, name)
+                    self.assertLessEqual(abs(first - to_device(left, s)), 1, name)
+                    self.assertLessEqual(abs(last - to_device(left + width, s)), 1, name)
                     self.assertEqual((row[first - 1], row[last]), (LAVENDER, LAVENDER), f"{name}: a blurred side")
-                    upper = column.index(HEADING, max(0, int(device(top, s)) - 3))
-                    self.assertLessEqual(abs(upper - device(top, s)), 1, name)
+                    upper = column.index(HEADING, max(0, int(to_device(top, s)) - 3))
+                    self.assertLessEqual(abs(upper - to_device(top, s)), 1, name)
                     if upper > 0:
                         self.assertEqual(column[upper - 1], LAVENDER, f"{name}: a blurred top")
                     if name == "title":
                         lower = upper + run_length(column[upper:], HEADING)
-                        self.assertLessEqual(abs(lower - device(top + height, s)), 1, name)
+                        self.assertLessEqual(abs(lower - to_device(top + height, s)), 1, name)
                         self.assertEqual(column[lower], LAVENDER, f"{name}: a blurred bottom")
                 for name, ((left, top, width, height), face) in BUTTONS.items():
                     # Across the middle, and down a column left of the text.
-                    y = int(device(top + height / 2, s))
-                    x = int(device(left + width / 8, s))
+                    y = int(to_device(top + height / 2, s))
+                    x = int(to_device(left + width / 8, s))
                     row = [shot.at(i, y) for i in range(shot.width)]
                     column = [shot.at(x, i) for i in range(shot.height)]
-                    found = (edge(row, int(device(left, s)) - 3, 1), edge(row, int(device(left + width, s)) + 2, -1) + 1,
-                             edge(column, int(device(top, s)) - 3, 1),
-                             edge(column, int(device(top + height, s)) + 2, -1) + 1)
-                    designed = (device(left, s), device(left + width, s), device(top, s), device(top + height, s))
+                    found = (edge(row, int(to_device(left, s)) - 3, 1), edge(row, int(to_device(left + width, s)) + 2, -1) + 1,
+                             edge(column, int(to_device(top, s)) - 3, 1),
+                             edge(column, int(to_device(top + height, s)) + 2, -1) + 1)
+                    designed = (to_device(left, s), to_device(left + width, s), to_device(top, s), to_device(top + height, s))
                     for f, d in zip(found, designed):
                         self.assertLessEqual(abs(f - d), 1, f"{name}: {found} against {designed}")
-                    self.assertEqual(shot.at(int(device(left + 300, s)), y), face, name)
+                    self.assertEqual(shot.at(int(to_device(left + 300, s)), y), face, name)
 
     def test_clicks_at_a_cells_edge(self):
         for name, session in self.sessions.items():
@@ -328,8 +287,8 @@ class Scaling(unittest.TestCase):
         self.assertEqual(len(cells), 25, cells)
         for i, box in enumerate(cells):
             left, top, width, height = CELL_TWIPS[i]
-            designed = (device(left, moved.scale), device(left + width, moved.scale), device(top, moved.scale),
-                        device(top + height, moved.scale))
+            designed = (to_device(left, moved.scale), to_device(left + width, moved.scale), to_device(top, moved.scale),
+                        to_device(top + height, moved.scale))
             for found, wanted in zip(box, designed):
                 self.assertLessEqual(abs(found - wanted), 1, f"cell {i}: {box} against {designed}")
             faults = box_faults(moved.shot, box, border_width(moved.scale))

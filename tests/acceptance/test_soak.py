@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Soak: 10,000 random user actions on the real program in a real X window.
 Every hundred actions, before every paste and at the end, the program is
 alive, its row consistent with what the actions since the last look can have
@@ -17,18 +22,18 @@ import collections
 import os
 import pathlib
 import random
-import sys
 import time
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from xsession import CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, Program, XServer, cell_centre, cell_left  # noqa: E402
-from xtest_driver import ClipboardOwner, XTestDriver, wait_for  # noqa: E402
+from support.design import CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, cell_centre, cell_left
+from support.processes import wait_until
+from support.x11 import XServer
+from support.program import Program
+from xtest_driver import ClipboardOwner, XTestDriver
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 ACTIONS = int(os.environ.get("PIMAROK_SOAK_ACTIONS", "10000"))
 SEED = int(os.environ.get("PIMAROK_SOAK_SEED", "20261218"))
-GREEN = (0, 255, 0)
 # Typed keys, as X keysym names. Cyrillic comes from the keymap's second
 # group (us,bg), which the driver locks as a person switches layouts; no
 # keycode is ever remapped.
@@ -127,12 +132,12 @@ class Soak(unittest.TestCase):
             readings.append(self.statement())
             return readings[-1] == readings[-2]
 
-        wait_for(still, WAIT, "the statement to stand still")
+        wait_until(still, WAIT, "the statement to stand still", pause=0.001)
         top = readings[-1]
         self.wheel(down=True)
-        wait_for(lambda: self.statement() != top, WAIT, "the statement to scroll")
+        wait_until(lambda: self.statement() != top, WAIT, "the statement to scroll", pause=0.001)
         readings.append(self.statement())
-        wait_for(still, WAIT, "the statement to stand still")
+        wait_until(still, WAIT, "the statement to stand still", pause=0.001)
         self.marker_pictures = {False: top, True: readings[-1]}
         self.marker_down = True
 
@@ -141,7 +146,7 @@ class Soak(unittest.TestCase):
         self.marker_down = not self.marker_down
         self.wheel(self.marker_down)
         expected = self.marker_pictures[self.marker_down]
-        wait_for(lambda: self.statement() == expected or not self.app.alive(), WAIT, "the program to catch up")
+        wait_until(lambda: self.statement() == expected or not self.app.alive(), WAIT, "the program to catch up", pause=0.001)
         self.assertTrue(self.app.alive(), "the program ended")
         # One paint pass may reach the server as several images: read the
         # row until two readings agree.
@@ -151,7 +156,7 @@ class Soak(unittest.TestCase):
             readings.append(self.row())
             return readings[-1] == readings[-2]
 
-        wait_for(agree, WAIT, "the row to stand still", pause=0)
+        wait_until(agree, WAIT, "the row to stand still", pause=0)
         return readings[-1]
 
     def test_ten_thousand_random_actions(self):

@@ -1,16 +1,22 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """A person at an X server, driven from one long-lived connection: pointer and
 keys through the XTEST extension, keyboard groups through XKB, the clipboard
 owned by a thread with a connection of its own, and window pictures read
 straight from the server. Starting one xdotool or xclip process per action
 costs milliseconds; a request on an open connection costs microseconds."""
 
+import importlib
 import select
 import threading
-import time
 
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
-from Xlib.ext import xtest  # noqa: F401  (registers the fake_input request)
 from Xlib.protocol import event as xevent, rq
+
+# Loading the extension module registers its requests on every display.
+importlib.import_module("Xlib.ext.xtest")
 
 XK.load_keysym_group("cyrillic")
 
@@ -204,12 +210,3 @@ class ClipboardOwner:
             self.display.flush()
         except xerror.XError:
             pass  # the requestor went away meanwhile
-
-
-def wait_for(condition, timeout, what, pause=0.001):
-    """Polls `condition` until it holds; fails after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(pause)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """A private desktop session for a screen reader's view of the program: an X
 server, a D-Bus session bus, the accessibility bus with its registry, and the
 real program in it. Everything is started here and ended here, by process id.
@@ -8,16 +12,13 @@ is imported."""
 
 import os
 import pathlib
-import signal
 import subprocess
-import sys
 import tempfile
-import time
 
 from gi.repository import Gio, GLib
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "acceptance"))
-from xsession import end_child, start_xvfb  # noqa: E402
+from support.processes import SessionBus, end_child, end_process, wait_until
+from support.x11 import start_xvfb
 
 LAUNCHER_CANDIDATES = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 CAPTION_END = "ЗИВ - буква в определена позиция"
@@ -28,44 +29,6 @@ def find_launcher():
         if os.access(candidate, os.X_OK):
             return candidate
     raise RuntimeError("at-spi-bus-launcher not found; install at-spi2-core")
-
-
-def end_process(pid, grace=1.0):
-    """Ends one process by its id: SIGTERM, then SIGKILL after a short grace.
-    For processes that are not our children (the registry daemon and the
-    accessibility bus are started by others), so it polls /proc rather than
-    waiting."""
-    if pid is None:
-        return
-    try:
-        os.kill(pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    deadline = time.monotonic() + grace
-    while time.monotonic() < deadline:
-        if not _alive(pid):
-            return
-        time.sleep(0.02)
-    try:
-        os.kill(pid, signal.SIGKILL)
-    except ProcessLookupError:
-        return
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline and _alive(pid):
-        time.sleep(0.02)
-
-
-def _alive(pid):
-    try:
-        os.waitpid(pid, os.WNOHANG)
-    except ChildProcessError:
-        pass
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            # A zombie that is not ours is gone for every purpose here.
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except FileNotFoundError:
-        return False
 
 
 class Bus:
@@ -142,26 +105,16 @@ class DesktopSession:
         return display
 
     def _start_session_bus(self):
-        process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-                                   env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self._remember("session bus", process)
-        address = process.stdout.readline().strip()
-        process.stdout.close()
-        if not address:
-            raise RuntimeError("the session bus did not start")
-        return address
+        bus = SessionBus(self.env)
+        self._remember("session bus", bus.process)
+        return bus.address
 
     def _remember(self, description, process):
         self._started.append(process)
 
     @staticmethod
     def _wait(condition, what, timeout=20.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.02)
-        raise RuntimeError(f"{what} did not start in time")
+        wait_until(condition, timeout, what, pause=0.02)
 
     def close(self):
         """Ends everything this session started, the registry daemon first:

@@ -1,18 +1,20 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The program as a blind user's screen reader meets it: through the AT-SPI
 accessibility bus only, with the desktop's own accessibility stack, in a
 session of its own. The client reads the tree, picks a start, types a note,
 presses the buttons and a cell by their actions and listens to the events."""
 
 import os
-import pathlib
 import re
-import sys
-import time
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import atspi_session  # noqa: E402
+import atspi_session
+from support.processes import wait_until
 
 Atspi = None  # imported once the session's bus addresses are in the environment
 GLib = None
@@ -96,14 +98,10 @@ class ScreenReaderCase(unittest.TestCase):
         self.pump()
 
     def wait_for(self, condition, what, timeout=30.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def pumped():
             self.pump()
-            result = condition()
-            if result:
-                return result
-            time.sleep(0.02)
-        self.fail(f"{what}: not reached in time")
+            return condition()
+        return wait_until(pumped, timeout, what, pause=0.02)
 
     def children(self, accessible):
         return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]

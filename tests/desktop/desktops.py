@@ -1,29 +1,34 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """Real desktops for the program: X11 window managers in a private X server,
-each with a session bus of its own, and the Wayland compositor weston, headless
-or inside a private X server that stands in for the user's input devices.
-Every server here is started by the test and ended by its process id."""
+each with a session bus of its own, and the Wayland compositors weston
+(headless or inside a private X server that stands in for the user's input
+devices), sway (headless, as an unprivileged user, since it refuses root) and
+KWin (virtual, with a session bus of its own). Every server here is started by
+the test and ended by its process id."""
 
 import configparser
+import json
+import pwd
 import os
 import pathlib
 import re
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
-import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "acceptance"))
-from xsession import Screenshot, XServer, end_child, run  # noqa: E402,F401
+from support.design import CLIENT_SIZE, LAVENDER
+from support.processes import SessionBus, end_child, run, wait_until
+from support.x11 import Screenshot, XServer
+from support.program import Program
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 DESKTOP_ENTRY = SOURCE / "packaging" / "org.example.pimarok.desktop"
-CAPTION = "www.example.org  ЗИВ - буква в определена позиция"
-CLIENT_SIZE = (524, 345)
 
-GREEN = (0, 255, 0)
-LAVENDER = (192, 192, 255)
+# Where the statement's text caret may blink in the client area.
+CARET = (266, 392, 278, 416)
 
 
 def desktop_entry():
@@ -32,39 +37,6 @@ def desktop_entry():
     entry.optionxform = str
     entry.read(DESKTOP_ENTRY, encoding="utf-8")
     return DESKTOP_ENTRY.name.removesuffix(".desktop"), entry["Desktop Entry"]
-
-
-def is_message_colour(colour):
-    return colour != GREEN and all(50 <= component <= 150 for component in colour)
-
-
-def wait_until(condition, timeout=30.0, what="the expected state"):
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            result = condition()
-            if result:
-                return result
-        except subprocess.CalledProcessError:
-            pass
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what} was not reached in time")
-        time.sleep(0.05)
-
-
-class SessionBus:
-    """A D-Bus session bus of its own; services it starts on demand end with it."""
-
-    def __init__(self, env):
-        output = run("dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
-                     "--print-pid=1", env=env).stdout.split()
-        self.address, self.pid = output[0], int(output[1])
-
-    def close(self):
-        try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
 
 
 # How each window manager is started for a private X server, and how it is
@@ -149,9 +121,24 @@ class X11Window:
         return Screenshot.of_window(self.env, self.id)
 
 
-class Weston:
+class Compositor:
+    """A Wayland compositor started by a test, its output in `log`."""
+
+    name = None
+
+    def alive(self):
+        if self.process.poll() is not None:
+            self.log.seek(0)
+            raise AssertionError(f"{self.name} ended with {self.process.returncode}:\n"
+                                 + self.log.read().decode("utf-8", "replace"))
+        return True
+
+
+class Weston(Compositor):
     """weston 10 with a socket of its own: headless, or in the window of an X
     server (its X11 backend), where xdotool stands in for mouse and keyboard."""
+
+    name = "weston"
 
     def __init__(self, x_server=None, width=800, height=600):
         self.size = (width, height)
@@ -187,13 +174,6 @@ class Weston:
             self.close()
             raise
 
-    def alive(self):
-        if self.process.poll() is not None:
-            self.log.seek(0)
-            raise AssertionError(f"weston ended with {self.process.returncode}:\n"
-                                 + self.log.read().decode("utf-8", "replace"))
-        return True
-
     def screenshot(self):
         """The whole output, as weston's screenshooter takes it."""
         shots = pathlib.Path(self.dir.name, "shots")
@@ -214,16 +194,205 @@ class Weston:
         self.dir.cleanup()
 
 
-class WaylandProgram:
-    """The real program as a client of weston, with its side of the Wayland protocol logged."""
+# The unprivileged user that runs sway and its clients.
+UNPRIVILEGED = pwd.getpwnam("nobody")
 
-    def __init__(self, weston, executable):
-        self.weston = weston
+
+def as_unprivileged(command):
+    return ["setpriv", f"--reuid={UNPRIVILEGED.pw_uid}", f"--regid={UNPRIVILEGED.pw_gid}", "--init-groups",
+            *command]
+
+
+def png_to_screenshot(path):
+    ppm = subprocess.run(["convert", str(path), "ppm:-"], check=True, capture_output=True, timeout=30).stdout
+    return Screenshot.from_ppm(ppm)
+
+
+class Sway(Compositor):
+    """sway 1.7 on wlroots' headless backend, with pixman, a socket, a
+    runtime directory and a home of its own, run as an unprivileged user with
+    the program's window floating (as sway puts a window of fixed size) or
+    tiled. grim takes its screenshots."""
+
+    # The colours of sway's title bar for the focused window, so that the
+    # tests know them: border, background, text, indicator, child border.
+    TITLE_COLOURS = "#4c7899 #285577 #ffffff #2e9ef4 #285577"
+    name = "sway"
+    def __init__(self, tiled=False, width=1024, height=768, scale=1):
+        self.size = (width, height)
+        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-sway-")
+        base = pathlib.Path(self.dir.name)
+        base.chmod(0o755)
+        self.runtime = base / "runtime"
+        self.runtime.mkdir(mode=0o700)
+        os.chown(self.runtime, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
+        home = base / "home"
+        home.mkdir()
+        os.chown(home, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
+        config = base / "config"
+        floating = "disable" if tiled else "enable"
+        config.write_text(f"output HEADLESS-1 resolution {width}x{height} position 0 0 scale {scale}\n"
+                          "xwayland disable\n"
+                          "default_border normal 2\n"
+                          "default_floating_border normal 2\n"
+                          "focus_follows_mouse no\n"
+                          f"client.focused {self.TITLE_COLOURS}\n"
+                          f'for_window [app_id="org.example.pimarok"] floating {floating}\n')
+        config.chmod(0o644)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+               "XDG_RUNTIME_DIR": str(self.runtime), "XDG_CONFIG_HOME": str(home / "config"),
+               "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1",
+               "WLR_HEADLESS_OUTPUTS": "1", "LANG": "C.UTF-8"}
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(as_unprivileged(["sway", "--config", str(config)]), env=env,
+                                        stdout=self.log, stderr=self.log)
+        try:
+            socket = wait_until(lambda: self.alive() and next(self.runtime.glob("wayland-*[0-9]"), None),
+                                what="sway's Wayland socket")
+            ipc = wait_until(lambda: next(self.runtime.glob("sway-ipc.*.sock"), None), what="sway's IPC socket")
+            self.env = dict(env, WAYLAND_DISPLAY=socket.name, SWAYSOCK=str(ipc))
+            wait_until(lambda: self.outputs(), what="sway's output")
+        except BaseException:
+            self.close()
+            raise
+
+    def swaymsg(self, *arguments):
+        return json.loads(run(*as_unprivileged(["swaymsg", "--raw", *arguments]), env=self.env).stdout)
+
+    def outputs(self):
+        return [output for output in self.swaymsg("-t", "get_outputs") if output.get("active")]
+
+    def view(self, app_id):
+        """sway's node of the window with `app_id`, or None."""
+        def find(node):
+            if node.get("app_id") == app_id:
+                return node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = find(child)
+                if found:
+                    return found
+            return None
+        return find(self.swaymsg("-t", "get_tree"))
+
+    def screenshot(self):
+        picture = self.runtime / "shot.png"
+        run(*as_unprivileged(["grim", str(picture)]), env=self.env)
+        return png_to_screenshot(picture)
+
+    def close_window(self, app_id):
+        self.swaymsg(f'[app_id="{app_id}"]', "kill")
+
+    def close(self):
+        end_child(self.process)
+        self.log.close()
+        self.dir.cleanup()
+
+
+class KWin(Compositor):
+    """KWin 5.27 on its virtual backend, with a socket, a home and a session
+    bus of its own. Debian's kwin_wayland carries a file capability that
+    containers refuse to grant: a copy of it, which has none, runs without
+    the permission checks that need it. Spectacle, which KWin lets take
+    screenshots, takes them; KWin's scripting closes windows."""
+
+    name = "KWin"
+
+    def __init__(self, width=1024, height=768):
+        self.size = (width, height)
+        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-kwin-")
+        base = pathlib.Path(self.dir.name)
+        runtime = base / "runtime"
+        runtime.mkdir(mode=0o700)
+        home = base / "home"
+        home.mkdir()
+        kwin = base / "kwin_wayland"
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        self.socket = "pimarok-" + base.name
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+               "XDG_RUNTIME_DIR": str(runtime), "XDG_CONFIG_HOME": str(home / "config"),
+               "XDG_CACHE_HOME": str(home / "cache"), "XDG_DATA_HOME": str(home / "data"),
+               "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1"}
+        self.bus = SessionBus(env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+        self.log = tempfile.TemporaryFile()
+        try:
+            self.process = subprocess.Popen(
+                [str(kwin), "--virtual", "--socket", self.socket, "--width", str(width), "--height",
+                 str(height), "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"],
+                env=env, stdout=self.log, stderr=self.log)
+            self.env = dict(env, WAYLAND_DISPLAY=self.socket)
+            wait_until(lambda: self.alive() and (runtime / self.socket).exists() and self.scripting_ready(),
+                       timeout=60, what="KWin starting")
+        except BaseException:
+            self.close()
+            raise
+        self.scripts = 0
+
+    def dbus(self, path, method, *arguments):
+        return run("dbus-send", "--session", "--print-reply=literal", "--dest=org.kde.KWin", path, method,
+                   *arguments, env=self.env).stdout
+
+    def scripting_ready(self):
+        return "loadScript" in self.dbus("/Scripting", "org.freedesktop.DBus.Introspectable.Introspect")
+
+    def run_script(self, source):
+        """Runs a KWin script once."""
+        self.scripts += 1
+        path = pathlib.Path(self.dir.name, f"script-{self.scripts}.js")
+        path.write_text(source)
+        number = self.dbus("/Scripting", "org.kde.kwin.Scripting.loadScript", f"string:{path}",
+                           f"string:pimarok-{self.scripts}").split()[-1]
+        self.dbus(f"/{number}", "org.kde.kwin.Script.run")
+
+    def screenshot(self):
+        picture = pathlib.Path(self.dir.name, "shot.png")
+        picture.unlink(missing_ok=True)
+        run("spectacle", "--background", "--nonotify", "--fullscreen", "--output", str(picture),
+            env=dict(self.env, QT_QPA_PLATFORM="wayland"))
+        wait_until(lambda: picture.exists() and picture.stat().st_size > 0, what="Spectacle's screenshot")
+        return png_to_screenshot(picture)
+
+    def close_window(self, app_id):
+        self.run_script("for (const window of workspace.clientList())\n"
+                        f"    if (window.desktopFileName == \"{app_id}\") window.closeWindow();\n")
+
+    def close(self):
+        if getattr(self, "process", None):
+            end_child(self.process)
+        self.bus.close()
+        self.log.close()
+        self.dir.cleanup()
+
+
+class WaylandProgram:
+    """The real program as a client of a compositor (weston, sway, KWin), with
+    its side of the Wayland protocol logged. `unprivileged`: run as the
+    unprivileged user, from a copy that user can read."""
+
+    def __init__(self, compositor, executable, unprivileged=False):
+        self.compositor = compositor
         self.protocol = tempfile.TemporaryFile()
-        env = dict(weston.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-        env.pop("DISPLAY", None)
-        self.process = subprocess.Popen([executable], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=self.protocol)
+        env = dict(compositor.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+        for name in ("DISPLAY", "QT_WAYLAND_DECORATION", "QT_WAYLAND_DISABLE_WINDOWDECORATION",
+                     "QT_WAYLAND_SHELL_INTEGRATION"):
+            env.pop(name, None)
+        # The sanitizers' settings of a sanitizer build, which the compositors'
+        # own environments leave out.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        command = [executable]
+        self.copy = None
+        if unprivileged:
+            self.copy = tempfile.TemporaryDirectory(prefix="pimarok-program-")
+            pathlib.Path(self.copy.name).chmod(0o755)
+            command = as_unprivileged([shutil.copy(executable, self.copy.name)])
+            # The leak suppressions, where that user can read them.
+            suppressions = re.search(r"suppressions=([^:]+)", env.get("LSAN_OPTIONS", ""))
+            if suppressions:
+                copied = shutil.copy(suppressions.group(1), self.copy.name)
+                env["LSAN_OPTIONS"] = env["LSAN_OPTIONS"].replace(suppressions.group(1), copied)
+        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=self.protocol)
 
     def printed(self):
         """What the program printed on its error stream, less the protocol log."""
@@ -239,9 +408,27 @@ class WaylandProgram:
                              + r"\((.*)\)$", re.MULTILINE)
         return pattern.findall(text)
 
+    def events(self, name):
+        """The arguments of every event `name` (e.g. zxdg_toplevel_decoration_v1.configure) the program got."""
+        self.protocol.seek(0)
+        text = self.protocol.read().decode("utf-8", "replace")
+        interface, event = name.split(".")
+        pattern = re.compile(r"\]\s+" + re.escape(interface) + r"@\d+\." + re.escape(event) + r"\((.*)\)$",
+                             re.MULTILINE)
+        return pattern.findall(text)
+
+    def buffer_sizes(self):
+        """The sizes of the buffers the program made for its surfaces."""
+        self.protocol.seek(0)
+        text = self.protocol.read().decode("utf-8", "replace")
+        return {(int(w), int(h)) for w, h in
+                re.findall(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),", text)}
+
     def close(self):
         end_child(self.process)
         self.protocol.close()
+        if self.copy:
+            self.copy.cleanup()
 
 
 def find_client_area(shot):
@@ -260,7 +447,36 @@ def find_client_area(shot):
     return None
 
 
-def tools_missing():
+def client_area_on_x11(executable):
+    """The program's client area as it shows in an X server of its own, with
+    no window manager: the picture that every desktop must show unchanged."""
+    server = XServer()
+    try:
+        program = Program(server, executable)
+        try:
+            return program.screenshot()
+        finally:
+            program.close()
+    finally:
+        server.close()
+
+
+def differing_pixels(shot, origin, reference, reference_origin=(0, 0), scale=1):
+    """The client area's pixels in `shot` (its top left at `origin`) that
+    differ from those in `reference`, both at `scale`, leaving out the text
+    caret's place in the statement, which blinks."""
+    differing = []
+    for y in range(CLIENT_SIZE[1] * scale):
+        for x in range(CLIENT_SIZE[0] * scale):
+            if CARET[0] * scale <= x < CARET[2] * scale and CARET[1] * scale <= y < CARET[3] * scale:
+                continue
+            if shot.at(origin[0] + x, origin[1] + y) != reference.at(reference_origin[0] + x,
+                                                                     reference_origin[1] + y):
+                differing.append((x, y))
+    return differing
+
+
+def tools_missing(*extra):
     tools = ["Xvfb", "xdotool", "xprop", "xwininfo", "xwd", "convert", "wmctrl", "dbus-daemon", "weston",
-             "weston-screenshooter"] + [command[0] for command in WINDOW_MANAGERS.values()]
+             "weston-screenshooter", *extra] + [command[0] for command in WINDOW_MANAGERS.values()]
     return [tool for tool in tools if shutil.which(tool) is None]

@@ -1,40 +1,46 @@
 #!/usr/bin/env python3
-"""The real program as a native Wayland client of weston: what it tells the
-compositor (title, app id, fixed size), the title bar it draws for itself,
-and a person using it through weston's own input, with mouse and keyboard
-standing in from the X server that weston runs in."""
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
+"""The real program as a native Wayland client of weston, which offers no
+server-side decorations: what it tells the compositor (title, app id, fixed
+size), the title bar it draws for itself, and a person using it through
+weston's own input, with mouse and keyboard standing in from the X server
+that weston runs in."""
 
 import os
-import pathlib
-import sys
 import time
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from desktops import (CAPTION, CLIENT_SIZE, GREEN, LAVENDER, WaylandProgram, Weston, XServer,  # noqa: E402
-                      desktop_entry, find_client_area, is_message_colour, run, tools_missing, wait_until)
+from desktops import WaylandProgram, Weston, desktop_entry, find_client_area, tools_missing
+from support.design import CAPTION, CLIENT_SIZE, ENTER_BUTTON, ENTRY_BOX, GREEN, LAVENDER, cell_left, is_message_colour
+from support.processes import run, wait_until
+from support.x11 import XServer
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 
-# The title bar the program draws over its client area, and its frame's border.
-TITLE_BAR_HEIGHT = 28
+# The frame's border round the title bar and client area, and the close
+# button at the bar's right end.
 BORDER = 1
-CLOSE_BUTTON_WIDTH = 22
+CLOSE_BUTTON_WIDTH = 24
+CLOSE_BUTTON_MARGIN = 8
+# The least height of the bar, the toolkit's own client-side bar's.
+TITLE_BAR_LEAST = 30
 # Room that a minimise and a maximise button would take left of the close button.
-BUTTON_ROOM = 48
+BUTTON_ROOM = 40
 
 
 def cell_centre(i):
-    return int((240 + 295 * i) / 15 + 0.5) + 8, 44
+    """Below the program's own title bar."""
+    return cell_left(i) + 8, 44
 
 
 def cell_sample(i):
     x, y = cell_centre(i)
     return x, y + 10
 
-
-ENTRY_BOX = (288, 109)
-ENTER_BUTTON = (188, 148)
 
 
 class WestonCase(unittest.TestCase):
@@ -55,6 +61,10 @@ class WestonCase(unittest.TestCase):
         self.app = WaylandProgram(self.weston, PROGRAM)
         self.addCleanup(self.app.close)
         self.origin = wait_until(self.client_area_shown, what="the window on the screen")
+        # The bar's height follows the desktop's title font: what the frame's
+        # size leaves of it.
+        height = int(self.app.requests("xdg_toplevel.set_min_size")[-1].split(", ")[1])
+        self.title_bar_height = height - CLIENT_SIZE[1] - 2 * BORDER
 
     def client_area_shown(self):
         if self.app.process.poll() is not None:
@@ -77,14 +87,16 @@ class Headless(WestonCase):
         self.assertEqual(self.app.requests("xdg_toplevel.set_app_id")[-1], f'"{entry_id}"')
         minimum = self.app.requests("xdg_toplevel.set_min_size")[-1]
         self.assertEqual(minimum, self.app.requests("xdg_toplevel.set_max_size")[-1])
-        frame = (CLIENT_SIZE[0] + 2 * BORDER, CLIENT_SIZE[1] + TITLE_BAR_HEIGHT + 2 * BORDER)
-        self.assertEqual(minimum, f"{frame[0]}, {frame[1]}")
+        self.assertEqual(minimum.split(", ")[0], str(CLIENT_SIZE[0] + 2 * BORDER))
+        self.assertGreaterEqual(self.title_bar_height, TITLE_BAR_LEAST)
+        # weston offers no decoration protocol: the program asks for none.
+        self.assertEqual(self.app.requests("zxdg_decoration_manager_v1.get_toplevel_decoration"), [])
 
     def test_title_bar_holds_icon_caption_and_close_button_only(self):
         shot = self.weston.screenshot()
         left, bottom = self.origin[0], self.origin[1]
         right = left + CLIENT_SIZE[0]
-        top = bottom - TITLE_BAR_HEIGHT
+        top = bottom - self.title_bar_height
         # The client area sits right under the title bar, at its designed size.
         self.assertEqual(self.at(shot, 0, 0), LAVENDER)
         self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, 0), LAVENDER)
@@ -99,9 +111,10 @@ class Headless(WestonCase):
         self.assertTrue(ink(left, left + 30), "no icon at the left end")
         caption = ink(left + 40, right - CLOSE_BUTTON_WIDTH - BUTTON_ROOM)
         self.assertGreater(len(caption), 200, "no caption")
-        self.assertTrue(ink(right - CLOSE_BUTTON_WIDTH - 6, right), "no close button at the right end")
+        close_left = right - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH
+        self.assertTrue(ink(close_left, right), "no close button at the right end")
         # Where the toolkit's own frame puts maximise and minimise, nothing is drawn.
-        self.assertEqual(ink(right - CLOSE_BUTTON_WIDTH - BUTTON_ROOM, right - CLOSE_BUTTON_WIDTH - 6), [])
+        self.assertEqual(ink(close_left - BUTTON_ROOM, close_left), [])
 
 
 class WithInput(WestonCase):
@@ -138,12 +151,15 @@ class WithInput(WestonCase):
     def xdotool(self, *arguments):
         run("xdotool", *arguments, env=self.x_server.env)
 
-    def click(self, x, y, *, clicks=1):
+    def click(self, x, y, *, clicks=1, button=1):
         """Clicks the point (x, y) of the client area (negative y: the title bar)."""
         self.xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
         time.sleep(0.25)
-        self.xdotool("click", "--repeat", str(clicks), "--delay", "80", "1")
+        self.xdotool("click", "--repeat", str(clicks), "--delay", "80", str(button))
         time.sleep(0.2)
+
+    def close_button(self):
+        return CLIENT_SIZE[0] - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH // 2, -self.title_bar_height // 2
 
     def test_place_a_message_by_mouse_and_keyboard(self):
         self.click(*cell_centre(3))
@@ -164,9 +180,10 @@ class WithInput(WestonCase):
         # A double click on the caption maximises under many frames, and the
         # toolkit's own frame has its maximise and minimise buttons left of
         # the close button; the frame's bottom right corner resizes under many.
-        self.click(200, -TITLE_BAR_HEIGHT // 2, clicks=2)
-        for x in range(CLIENT_SIZE[0] - CLOSE_BUTTON_WIDTH - BUTTON_ROOM, CLIENT_SIZE[0] - CLOSE_BUTTON_WIDTH - 6, 12):
-            self.click(x, -TITLE_BAR_HEIGHT // 2)
+        self.click(200, -self.title_bar_height // 2, clicks=2)
+        close_left = CLIENT_SIZE[0] - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH
+        for x in range(close_left - BUTTON_ROOM, close_left - 2, 12):
+            self.click(x, -self.title_bar_height // 2)
         corner = (CLIENT_SIZE[0], CLIENT_SIZE[1])
         self.xdotool("mousemove", str(self.origin[0] + corner[0]), str(self.origin[1] + corner[1]))
         self.xdotool("mousedown", "1")
@@ -180,8 +197,19 @@ class WithInput(WestonCase):
         self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, CLIENT_SIZE[1] - 1), LAVENDER)
         self.assertNotEqual(self.at(shot, CLIENT_SIZE[0] + BORDER, CLIENT_SIZE[1] - 1), LAVENDER)
 
+    def test_right_click_on_the_bar_asks_for_the_window_menu(self):
+        self.click(200, -self.title_bar_height // 2, button=3)
+        menus = wait_until(lambda: self.app.requests("xdg_toplevel.show_window_menu"), timeout=10,
+                           what="the window menu asked for")
+        seat, serial, x, y = menus[-1].split(", ")
+        self.assertTrue(seat.startswith("wl_seat@"), seat)
+        # At the point clicked, in the window's own coordinates, for the button's press.
+        self.assertEqual((int(x), int(y)), (BORDER + 200, BORDER + self.title_bar_height - self.title_bar_height // 2))
+        presses = self.app.events("wl_pointer.button")
+        self.assertIn(serial, [press.split(", ")[0] for press in presses])
+
     def test_close_button_ends_the_program(self):
-        self.click(CLIENT_SIZE[0] - 4 - CLOSE_BUTTON_WIDTH // 2, -TITLE_BAR_HEIGHT // 2)
+        self.click(*self.close_button())
         self.assertEqual(self.app.process.wait(timeout=10), 0, self.app.printed())
 
 

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 """The real program under real X11 window managers: the hints they read, the
 actions they then allow, and what becomes of requests to maximise, fill the
 screen, resize and close. Name a window manager (openbox, xfwm4, metacity) as
 the first argument to test under that one alone."""
 
 import os
-import pathlib
 import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from desktops import (CAPTION, CLIENT_SIZE, GREEN, WINDOW_MANAGERS, WindowManager,  # noqa: E402
-                      X11Window, desktop_entry, end_child, run, tools_missing, wait_until)
+from desktops import WINDOW_MANAGERS, WindowManager, X11Window, desktop_entry, tools_missing
+from support.design import CAPTION, CLIENT_SIZE, GREEN
+from support.processes import end_child, run, wait_until
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for the row logic. The input is read as a sequence of user
 // actions: select any index (also out of range), set any text (any UTF-16,
 // lone surrogates and control characters included, longer than 25
@@ -6,11 +10,14 @@
 
 #include "message_row.h"
 #include "row_fixture.h"
+#include "row_invariants.h"
 #include "user_characters.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace pimarok;
 
 namespace {
 
@@ -35,9 +42,11 @@ const QStringList &pieces()
     return all;
 }
 
-[[noreturn]] void broken(const char *what)
+void mustHold(const QString &broken)
 {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
+    if (broken.isEmpty())
+        return;
+    std::fprintf(stderr, "invariant broken: %s\n", qPrintable(broken));
     std::abort();
 }
 
@@ -56,14 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     RowFixture row;
     ByteSource source;
-    std::array<int, CellRow::Size> writer{};
-    QList<RgbColour> colours{IdleColour};
+    RowInvariants invariants;
     Reader in{data, size};
 
     while (!in.done()) {
         switch (in.byte() % 5) {
         case 0:
             row.clickCell(qint16(std::int8_t(in.byte())));
+            mustHold(invariants.check(row));
             break;
         case 1: {
             const int units = in.byte();
@@ -82,51 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         case 3: {
-            row.log.clear();
+            const qint16 start = row.selected;
+            row.writtenCells.clear();
             PlaceMessage(row, source, row.nextStart);
-            const int message = int(colours.size());
-            bool wrote = false;
-            for (const QString &entry : std::as_const(row.log)) {
-                if (!entry.startsWith(QLatin1String("caption ")))
-                    continue;
-                const int cell = entry.section(QLatin1Char(' '), 1, 1).toInt();
-                if (writer.at(std::size_t(cell)) == message)
-                    broken("a message wrote one cell twice");
-                writer.at(std::size_t(cell)) = message;
-                if (!wrote)
-                    colours << row.colours.at(std::size_t(cell));
-                wrote = true;
-            }
+            mustHold(invariants.afterPlace(row, start, userCharacterCount(row.entry)));
             row.entry.clear();
             break;
         }
         case 4:
             ClearAll(row, row.nextStart);
-            writer.fill(0);
+            mustHold(invariants.afterClear(row));
             break;
-        }
-
-        if (row.nextStart != row.selected)
-            broken("nextStart differs from the selection");
-        for (std::size_t cell = 0; cell < std::size_t(CellRow::Size); ++cell) {
-            const QString &caption = row.captions.at(cell);
-            const RgbColour colour = row.colours.at(cell);
-            if (caption == QLatin1String(" "))
-                broken("a cell holds a space");
-            if (userCharacterCount(caption) > 1)
-                broken("a cell holds more than one character");
-            if (writer.at(cell) == 0) {
-                if (!caption.isEmpty() || colour != IdleColour)
-                    broken("an empty cell is not empty and green");
-                continue;
-            }
-            if (caption.isEmpty())
-                broken("a written cell has no caption");
-            if (colour != colours.at(writer.at(cell)))
-                broken("a written cell lacks its message's colour");
-            for (int component : {colour.red, colour.green, colour.blue})
-                if (component < 50 || component > 150)
-                    broken("a message colour component outside 50..150");
         }
     }
     return 0;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs the fuzz target once on every file of the given folders, without
 // libFuzzer: the seed corpus as a plain regression test in every build.
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 # Checks the program's hardening with hardening-check, item by item.
 #
 # Two items depend on more than our own compile flags:

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package and checks it: its metadata with dpkg-deb, its form
 # with lintian, and, unpacked into a fresh directory root, that every library
 # the program loads is provided by a declared dependency (directly or through

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 # Qt's own checker, clazy, at levels 0, 1 and 2 over every source file of the
 # project that the build compiles, and the project's headers they include.
 # Any warning fails.

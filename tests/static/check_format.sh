@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
 # Fails when a C++ file of the project differs from what clang-format makes of
 # it with the checked-in .clang-format.
 set -euo pipefail

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """The Windows program under Wine, used as a person would: a click on a cell,
 typing ASCII and Cyrillic on a Bulgarian keyboard layout, "Въведи" and
@@ -12,14 +13,8 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from wine_program import GREEN, SHOTS, WineProgram  # noqa: E402
-from xsession import CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, cell_centre, cell_left  # noqa: E402
-
-LAVENDER = (192, 192, 255)
-HEADING = (255, 192, 128)
-
-
-def is_message_colour(colour):
-    return all(50 <= component <= 150 for component in colour)
+from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, HEADING, LAVENDER, cell_centre,  # noqa: E402
+                            cell_left, is_message_colour)
 
 
 def ink(shot, i):

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """The Windows program under Wine at Windows' display scalings of 100, 125,
 150 and 200 % (the prefix's LogPixels), from pictures of the window: its
@@ -16,8 +17,10 @@ import unittest
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "acceptance"))
 sys.path.insert(0, str(HERE))
-from test_scaling import CELL_TWIPS, GREEN, border_width, box_faults, device, find_cells  # noqa: E402
 from wine_program import SHOTS, WineProgram  # noqa: E402
+from support.design import CELL_TWIPS, GREEN, to_device as device  # noqa: E402
+from support.screens import find_cells  # noqa: E402
+from test_scaling import border_width, box_faults  # noqa: E402
 
 DPIS = (96, 120, 144, 192)
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """The Windows program's frame under Wine: fixed, with a close button only.
 Once as Wine draws it itself (its "Decorated" setting off), from a picture of

@@ -1,4 +1,5 @@
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """The Windows program under Wine in a Windows of its own, and the person in
 front of it: pointer and real key events through XTEST, Cyrillic through the
@@ -17,13 +18,12 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "acceptance"))
 sys.path.insert(0, str(HERE))
 from wine_session import WineSession  # noqa: E402
-from xsession import Screenshot, cell_centre, send_close_request  # noqa: E402
+from support.design import CAPTION_END, CLIENT_SIZE, GREEN, cell_centre  # noqa: E402
+from support.x11 import Screenshot, send_close_request  # noqa: E402
 from xtest_driver import ClipboardOwner, XTestDriver  # noqa: E402
 
 PROGRAM = os.environ.get("PIMAROK_WINDOWS_PROGRAM", "build-windows/Pimarok/pimarok.exe")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build-windows/shots"))
-CAPTION = "ЗИВ - буква в определена позиция"
-GREEN = (0, 255, 0)
 
 _LOWER = "абвгдежзийклмнопрстуфхцчшщъьюя"
 _NAMES = ("a be ve ghe de ie zhe ze i shorti ka el em en o pe er es te u ef ha tse che sha shcha "
@@ -43,7 +43,7 @@ class WineProgram:
     def __init__(self, registry=None, program=PROGRAM, dpi=96):
         """`dpi`: Windows' display scaling as dots per inch (96 is 100 %)."""
         self.scale = dpi / 96
-        self.size = (round(524 * self.scale), round(345 * self.scale))
+        self.size = (round(CLIENT_SIZE[0] * self.scale), round(CLIENT_SIZE[1] * self.scale))
         if dpi != 96:
             registry = dict(registry or {})
             registry[r"HKEY_CURRENT_USER\Control Panel\Desktop"] = {"LogPixels": dpi}
@@ -74,7 +74,7 @@ class WineProgram:
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise AssertionError(f"the program ended at start-up with {self.process.returncode}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", CAPTION],
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", CAPTION_END],
                                    env=self.session.env, capture_output=True, text=True, timeout=30)
             if found.stdout.split():
                 return found.stdout.split()[0]

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """Runs one cross-built Windows program, a test, under Wine in a Windows of
 its own (wine_session), with its output and exit status as its own. CTest

@@ -1,4 +1,5 @@
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
 # SPDX-License-Identifier: MIT
 """A private Windows under Wine: an X server of its own (Xvfb on a display
 number of its own choosing), a fresh temporary WINEPREFIX and the wineserver
@@ -16,8 +17,11 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "acceptance"))
-from xsession import end_child, start_xvfb  # noqa: E402
+# The tests' shared helpers (tests/support), also when run by CMake's
+# emulator or by hand.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from support.processes import end_child  # noqa: E402
+from support.x11 import start_xvfb  # noqa: E402
 
 # Wine has no Times New Roman; Liberation Serif has its metrics.
 FONT_REPLACEMENT = (r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements",

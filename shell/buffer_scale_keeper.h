@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QScreen;
+class QWidget;
+
+namespace pimarok {
+
+// Keeps a top-level window drawn at the scale of the Wayland output it is on
+// when that output's scale changes while the program runs.
+//
+// Qt 6.4's Wayland plugin takes a window's buffer scale from its output only
+// when it makes the platform window and when the window enters another
+// output (QWaylandWindow::handleScreensChanged, which stops early while the
+// output stays the same); a new wl_output.scale changes the screen alone, and
+// the window goes on drawing at the old scale, blocky after 1 to 2. The
+// keeper sees the screen's scale part from the window's and makes the
+// platform window anew, which takes the screen's scale as at a fresh start.
+class BufferScaleKeeper final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BufferScaleKeeper)
+
+public:
+    // Watches `window`, a top-level widget, and is owned by it.
+    explicit BufferScaleKeeper(QWidget *window);
+    ~BufferScaleKeeper() override;
+
+    // Makes a keeper for `window` where Qt needs one.
+    static void keepWhereNeeded(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchScreen(QScreen *screen);
+    void followScale();
+
+    QWidget *const watchedWindow;
+    QPointer<QScreen> watchedScreen;
+    bool following = false;
+};
+
+} // namespace pimarok

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+
+class QWidget;
+struct zxdg_toplevel_decoration_v1;
+
+namespace pimarok {
+
+// The frame that a Wayland compositor draws around a top-level widget
+// (xdg-decoration's server-side mode), asked for each time the widget is
+// shown, before its first frame, and given up before the window goes.
+//
+// Qt 6.4's Wayland plugin binds the decoration manager but never asks for a
+// mode: it sends unset_mode and leaves the choice to the compositor, and only
+// one decoration object may exist per window. So the widget is made frameless
+// to Qt, which then makes no decoration object (and draws no frame of its
+// own), and this one asks for the server-side mode instead.
+class ServerDecoration final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ServerDecoration)
+
+public:
+    // Whether the compositor offers server-side decorations to windows of
+    // Qt's xdg-shell: false off Wayland and where it offers none (weston,
+    // mutter).
+    static bool offered();
+
+    // Frames `window`, a top-level widget not yet shown, and is owned by it.
+    explicit ServerDecoration(QWidget *window);
+    ~ServerDecoration() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ask();
+    void giveUp();
+    static void configure(void *data, zxdg_toplevel_decoration_v1 *decoration, std::uint32_t mode);
+
+    QWidget *const framedWindow;
+    zxdg_toplevel_decoration_v1 *decoration = nullptr;
+};
+
+} // namespace pimarok

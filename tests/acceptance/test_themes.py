@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
+"""The window under the desktop themes people run it with, from real
+screenshots: Qt's Fusion and Windows styles, the Adwaita and Adwaita-Dark
+styles, and Qt's GTK platform theme with GNOME's dark Adwaita. Every text
+reads against its background (WCAG's 4.5:1 for text of this size), the
+designed colours and places stay, and both buttons show their focus.
+
+Each theme runs in an X server of its own, all at once; the checks then read
+the pictures they took."""
+
+import collections
+import concurrent.futures
+import os
+import pathlib
+import shutil
+import tempfile
+import unittest
+
+from support.design import BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, HEADING, HEADINGS, LAVENDER, to_device
+from support.screens import edge, find_cells
+from support.x11 import XServer
+from support.program import Program, tools_missing
+
+PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
+SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
+
+DESIGN_TEXT = BLACK
+WHITE = (255, 255, 255)
+
+# name: (environment, the statement's background the theme gives). The
+# background shows that the theme was taken.
+THEMES = {
+    "default": ({}, WHITE),
+    "Fusion": ({"QT_STYLE_OVERRIDE": "Fusion"}, WHITE),
+    "Windows": ({"QT_STYLE_OVERRIDE": "Windows"}, WHITE),
+    "Adwaita": ({"QT_STYLE_OVERRIDE": "Adwaita"}, WHITE),
+    "Adwaita-Dark": ({"QT_STYLE_OVERRIDE": "Adwaita-Dark"}, (45, 45, 45)),
+    "GTK Adwaita dark": ({"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}, (36, 36, 36)),
+}
+# What the desktop running the tests may have set, and each theme sets for
+# itself; the session bus would let GTK ask the desktop's settings portal.
+THEME_VARIABLES = ("QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "GTK_THEME", "QT_QUICK_CONTROLS_STYLE",
+                   "DBUS_SESSION_BUS_ADDRESS")
+
+# The designed controls in the theme's own colours, in twips: left, top, width, height.
+STATEMENT = (240, 2520, 7455, 2535)
+LIST = (960, 1440, 855, 915)
+ENTRY = (2040, 1440, 4575, 405)
+MESSAGE = "Пимарок"
+
+TEXT_CONTRAST = 4.5
+# The selected entry and the selection itself are drawn in the theme's own
+# selection colours, which the program leaves alone: Qt's default Fusion
+# palette puts its white text on (48, 140, 198), 3.7:1, and the default
+# theme's picture must not change; Qt 6.4's GTK theme puts GTK's light text on
+# the same blue. WCAG's 3:1 for large text and for parts of a control is asked
+# of the selected entry's best ink instead (its digit is thin: the one glyph
+# has few pixels of full ink); the selection must stand out from the list's
+# background.
+SELECTED_TEXT_CONTRAST = 3.0
+SELECTION_CONTRAST = 1.5
+# The focus outline is part of a control: 3:1 against the face. Its bottom and
+# right sides fall across two rows of pixels, as in Qt's style sheet outline
+# that the default picture keeps: on the red face they reach 2.8:1.
+OUTLINE_CONTRAST = 3.0
+OUTLINE_SIDE_CONTRAST = 2.5
+
+
+def luminance(colour):
+    """WCAG's relative luminance of an sRGB colour."""
+    def linear(value):
+        value /= 255
+        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = map(linear, colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(a, b):
+    lighter, darker = sorted((luminance(a), luminance(b)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def pixel_box(twips, inset=0):
+    """A designed rectangle in the pixels of scale 1, less `inset` on every side."""
+    left, top, width, height = (int(to_device(value, 1) + 0.5) for value in twips)
+    return left + inset, top + inset, width - 2 * inset, height - 2 * inset
+
+
+def text_and_background(shot, box, stem=8):
+    """The background of the box (its commonest colour) and its ink: of the
+    colours that cover a glyph's stem (`stem` pixels or more), the one that
+    contrasts most with the background; smoothing's odd pixels do not count."""
+    left, top, width, height = box
+    counts = collections.Counter(shot.at(x, y) for y in range(top, top + height) for x in range(left, left + width))
+    background = counts.most_common(1)[0][0]
+    inks = [colour for colour, count in counts.items() if count >= stem and colour != background]
+    if not inks:
+        return background, None
+    return background, max(inks, key=lambda colour: contrast(colour, background))
+
+
+def first_inside(pixels, start, step, outside):
+    """The first pixel from `start` on, going `step`, of none of the `outside` colours."""
+    while pixels[start] in outside:
+        start += step
+    return start
+
+
+class Session:
+    """One theme: the program started once, the pictures the checks read."""
+
+    def __init__(self, name):
+        self.name = name
+        extra_env, self.statement_background = THEMES[name]
+        self.server = XServer()
+        # A settings folder of its own: no GTK or Qt settings of the person
+        # running the tests reach the program.
+        config = tempfile.mkdtemp(prefix="pimarok-themes-")
+        try:
+            for variable in THEME_VARIABLES:
+                self.server.env.pop(variable, None)
+            self.server.env["XDG_CONFIG_HOME"] = config
+            self.app = Program(self.server, PROGRAM, extra_env)
+            try:
+                self.act()
+            finally:
+                self.printed = self.app.close()
+        finally:
+            self.server.close()
+            shutil.rmtree(config, ignore_errors=True)
+
+    def shot(self, step):
+        shot = self.app.screenshot()
+        shot.save(SHOTS / f"themes-{self.name.replace(' ', '-')}-{step}.png")
+        return shot
+
+    def act(self):
+        self.app.settle()
+        self.start = self.shot("start")
+        self.app.click(*ENTRY_BOX)
+        self.app.paste(MESSAGE)
+        self.typed = self.shot("typed")
+        # From the entry box the focus goes to each button in turn.
+        self.app.key("Tab")
+        self.enter_focused = self.shot("enter-focused")
+        self.app.key("Tab")
+        self.clear_focused = self.shot("clear-focused")
+        self.app.click(*ENTER_BUTTON)
+        self.placed = self.shot("placed")
+
+
+class Themes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        missing = tools_missing()
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        with concurrent.futures.ThreadPoolExecutor(len(THEMES)) as pool:
+            cls.sessions = dict(zip(THEMES, pool.map(Session, THEMES)))
+
+    def assertReads(self, shot, box, what, needed=TEXT_CONTRAST, background=None, stem=8):
+        found, ink = text_and_background(shot, box, stem)
+        if background is not None:
+            self.assertEqual(found, background, f"{what}: the background")
+        self.assertIsNotNone(ink, f"{what}: no text")
+        self.assertGreaterEqual(contrast(ink, found), needed, f"{what}: {ink} on {found}")
+        return found, ink
+
+    def test_the_theme_was_taken(self):
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                background, _ = text_and_background(session.start, pixel_box(STATEMENT, 4))
+                self.assertEqual(background, session.statement_background)
+
+    def test_text_on_designed_colours_in_the_designs_ink(self):
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                # Inside each heading, clear of its neighbours' edges.
+                for name, place in HEADINGS.items():
+                    _, ink = self.assertReads(session.start, pixel_box(place, 2), name, background=HEADING)
+                    self.assertEqual(ink, DESIGN_TEXT, name)
+                # Inside each button's raised edge.
+                for name, (place, face) in BUTTONS.items():
+                    _, ink = self.assertReads(session.start, pixel_box(place, 3), name, background=face)
+                    self.assertEqual(ink, DESIGN_TEXT, name)
+
+    def test_captions_and_borders_of_the_cells_in_the_designs_ink(self):
+        """The message's colour is drawn at random, so its captions are held
+        to the design's ink, not to a contrast."""
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                cells = find_cells(session.placed, 1)
+                self.assertEqual(len(cells), 25)
+                for i, (left, right, top, bottom) in enumerate(cells[:len(MESSAGE)]):
+                    ring = ([session.placed.at(x, y) for x in range(left, right) for y in (top, bottom - 1)]
+                            + [session.placed.at(x, y) for y in range(top, bottom) for x in (left, right - 1)])
+                    self.assertEqual(set(ring), {DESIGN_TEXT}, f"cell {i}'s border")
+                    # Black ink smoothed into the fill: no pixel lighter
+                    # than the fill in any channel, the darkest near black.
+                    inside = (left + 1, top + 1, right - left - 2, bottom - top - 2)
+                    fill, _ = text_and_background(session.placed, inside)
+                    pixels = {session.placed.at(x, y) for y in range(top + 1, bottom - 1)
+                              for x in range(left + 1, right - 1)}
+                    lighter = [p for p in pixels if any(c > f + 1 for c, f in zip(p, fill))]
+                    self.assertEqual(lighter, [], f"cell {i}'s caption {MESSAGE[i]!r} on {fill}")
+                    self.assertLess(min(map(luminance, pixels)), 0.01, f"cell {i}'s caption {MESSAGE[i]!r}")
+
+    def test_text_in_the_themes_controls_reads(self):
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                # The statement's text, left of its scroll bar.
+                left, top, width, height = pixel_box(STATEMENT, 4)
+                self.assertReads(session.start, (left, top, width - 24, height), "the statement",
+                                 background=session.statement_background)
+                # The message typed into the entry box.
+                self.assertReads(session.typed, pixel_box(ENTRY, 4), "the entry box")
+
+    def test_list_entries_and_selection_read(self):
+        """The list, without the focus: its first entry selected, the next
+        below it in the list's own colours."""
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                left, top, width, height = pixel_box(LIST, 3)
+                entries = (left, top, width - 22, height)
+                shot = session.start
+                # Down a column right of the entries' digits and inside every
+                # style's selection.
+                column_x = left + 14
+                base = shot.at(column_x, top + height - 2)
+                column = [shot.at(column_x, y) for y in range(top, top + height)]
+                selected_rows = [y for y, colour in zip(range(top, top + height), column) if colour != base]
+                self.assertTrue(selected_rows, "no selection shows")
+                selection_top, selection_bottom = selected_rows[0], selected_rows[-1] + 1
+                selected = (entries[0], selection_top, entries[2], selection_bottom - selection_top)
+                highlight, _ = self.assertReads(shot, selected, "the selected entry", SELECTED_TEXT_CONTRAST, stem=1)
+                self.assertGreaterEqual(contrast(highlight, base), SELECTION_CONTRAST, f"{highlight} on {base}")
+                below = (entries[0], selection_bottom + 1, entries[2], top + height - selection_bottom - 1)
+                self.assertReads(shot, below, "the entries below", background=base, stem=4)
+
+    def test_controls_in_their_designed_places(self):
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                shot = session.start
+                cells = find_cells(shot, 1)
+                self.assertEqual(len(cells), 25, cells)
+                for i, (box, (left, top, width, height)) in enumerate(zip(cells, CELL_TWIPS)):
+                    designed = (to_device(left, 1), to_device(left + width, 1), to_device(top, 1), to_device(top + height, 1))
+                    for found, wanted in zip(box, designed):
+                        self.assertLessEqual(abs(found - wanted), 1, f"cell {i}: {box} against {designed}")
+                places = {"the statement": STATEMENT, "the list": LIST, "the entry box": ENTRY}
+                places.update({name: place for name, (place, _) in BUTTONS.items()})
+                for name, (left, top, width, height) in places.items():
+                    # The control's outer edges, where the window's lavender ends,
+                    # across its middle and down a column near its left side.
+                    y = int(to_device(top + height / 2, 1))
+                    x = int(to_device(left + 90, 1))
+                    row = [shot.at(i, y) for i in range(shot.width)]
+                    column = [shot.at(x, i) for i in range(shot.height)]
+                    # The list and the entry box lie just under their headings.
+                    found = (edge(row, int(to_device(left, 1)) - 3, 1),
+                             edge(row, int(to_device(left + width, 1)) + 2, -1) + 1,
+                             first_inside(column, int(to_device(top, 1)) - 3, 1, (LAVENDER, HEADING)),
+                             edge(column, min(shot.height - 1, int(to_device(top + height, 1)) + 2), -1) + 1)
+                    designed = (to_device(left, 1), to_device(left + width, 1), to_device(top, 1), to_device(top + height, 1))
+                    for f, d in zip(found, designed):
+                        self.assertLessEqual(abs(f - d), 1, f"{name}: {found} against {designed}")
+                for name, (left, top, width, height) in HEADINGS.items():
+                    # Along the heading's top line and down its left column.
+                    y, x = int(to_device(top, 1)), int(to_device(left, 1)) + 1
+                    row = [shot.at(i, y) for i in range(shot.width)]
+                    first = row.index(HEADING, int(to_device(left, 1)) - 3)
+                    last = first + next(i for i, colour in enumerate(row[first:]) if colour != HEADING)
+                    self.assertLessEqual(abs(first - to_device(left, 1)), 1, name)
+                    self.assertLessEqual(abs(last - to_device(left + width, 1)), 1, name)
+                    self.assertEqual(shot.at(x, int(to_device(top + height, 1)) - 2), HEADING, name)
+                    self.assertNotEqual(shot.at(x, int(to_device(top + height, 1)) + 1), HEADING, name)
+
+    def test_button_faces_keep_their_colours(self):
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                for shot in (session.start, session.enter_focused, session.clear_focused):
+                    for name, (place, face) in BUTTONS.items():
+                        left, top, width, height = pixel_box(place, 3)
+                        counts = collections.Counter(
+                            shot.at(x, y) for y in range(top, top + height) for x in range(left, left + width))
+                        self.assertEqual(counts.most_common(1)[0][0], face, name)
+                        self.assertEqual(shot.at(left + 2, top + height // 2), face, name)
+
+    def test_focus_outline_visible_on_both_buttons(self):
+        """Against the picture without the focus, the focused button differs
+        in a dotted line along each of its four sides inside the edge, and
+        that line stands out from the face."""
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                for name, shot in (("Въведи", session.enter_focused), ("Чисти", session.clear_focused)):
+                    place, face = BUTTONS[name]
+                    left, top, width, height = pixel_box(place)
+                    changed = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                               if shot.at(x, y) != session.start.at(x, y)]
+                    sides = {
+                        "top": [p for p in changed if p[1] in (top + 2, top + 3)],
+                        "bottom": [p for p in changed if p[1] in (top + height - 3, top + height - 4)],
+                        "left": [p for p in changed if p[0] in (left + 2, left + 3)],
+                        "right": [p for p in changed if p[0] in (left + width - 3, left + width - 4)],
+                    }
+                    for side, pixels in sides.items():
+                        along = width if side in ("top", "bottom") else height
+                        self.assertGreaterEqual(len(pixels), along // 4, f"{name}: the outline's {side} side")
+                        best = max(contrast(shot.at(*p), face) for p in pixels)
+                        self.assertGreaterEqual(best, OUTLINE_SIDE_CONTRAST, f"{name}: the outline's {side} side")
+                    best = max(contrast(shot.at(*p), face) for p in changed)
+                    self.assertGreaterEqual(best, OUTLINE_CONTRAST, f"{name}: the outline")
+
+    def test_nothing_printed(self):
+        for theme, session in self.sessions.items():
+            with self.subTest(theme=theme):
+                self.assertEqual(session.printed, "")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

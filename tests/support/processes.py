@@ -1,0 +1,92 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
+"""Starting the servers a test needs, ending exactly what was started (by
+process id, also when the test fails), and waiting for a state to be reached."""
+
+import os
+import signal
+import subprocess
+import time
+
+
+def run(*command, env=None, check=True, input_text=None):
+    return subprocess.run(command, env=env, check=check, capture_output=True, text=True,
+                          input=input_text, timeout=30)
+
+
+def end_child(process, grace=10):
+    """Ends a child started here, by its process id: SIGTERM, then SIGKILL
+    after `grace` seconds; and reaps it."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def end_process(pid, grace=1.0):
+    """Ends one process by its id that is not our child (a daemon that D-Bus
+    started for us): SIGTERM, then SIGKILL after `grace` seconds."""
+    if pid is None:
+        return
+    for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, 5.0)):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline:
+            if not _alive(pid):
+                return
+            time.sleep(0.02)
+
+
+def _alive(pid):
+    try:
+        os.waitpid(pid, os.WNOHANG)
+    except ChildProcessError:
+        pass
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return False
+
+
+def wait_until(condition, timeout=30.0, what="the expected state", pause=0.05):
+    """Polls `condition` until it gives a true value, and gives that value; a
+    tool that fails meanwhile counts as not yet. Fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            result = condition()
+            if result:
+                return result
+        except subprocess.CalledProcessError:
+            pass
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what} was not reached in time")
+        time.sleep(pause)
+
+
+class SessionBus:
+    """A D-Bus session bus of its own, ended by its process id; services it
+    starts on demand end with it."""
+
+    def __init__(self, env):
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                                        env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        self.process.stdout.close()
+        if not self.address:
+            end_child(self.process)
+            raise RuntimeError("the session bus did not start")
+        self.pid = self.process.pid
+
+    def close(self):
+        end_child(self.process, grace=2.0)
