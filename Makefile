@@ -11,7 +11,8 @@
 
 .PHONY: all deps deps-run deps-test deps-bench deps-package build run test test-sanitize test-fuzz \
         test-arm64 build-sanitize build-fuzz build-arm64 ctest-default ctest-sanitize ctest-fuzz \
-        ctest-arm64 arm64-beside-tests bench soak-orca package clean
+        ctest-arm64 arm64-beside-tests bench soak-orca package clean \
+        windows deps-windows build-windows test-windows ctest-windows
 
 all: build
 
@@ -19,7 +20,7 @@ all: build
 # again pass PIMAROK_DEPS=checked to the inner one.
 PIMAROK_DEPS ?=
 deps: deps-run
-deps-run deps-test deps-bench deps-package:
+deps-run deps-test deps-bench deps-package deps-windows:
 	@if [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps $(@:deps-%=%); fi
 
 # The program alone, in build/; `make test` builds the tests and benchmarks as well.
@@ -43,11 +44,12 @@ run: build
 # build trees are siblings: build/, build-sanitize/, build-fuzz/, build-arm64/
 # (and build-bench/).
 test: deps-test
+	@if [ -n "$(WINDOWS_IF_CACHED)" ] && [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps windows; fi
 	cmake --preset dev -DPIMAROK_BENCH=ON
 	cmake --build --preset dev
-	$(MAKE) --no-print-directory build-sanitize build-fuzz PIMAROK_DEPS=checked
-	$(MAKE) --no-print-directory -j4 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
-		arm64-beside-tests PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory build-sanitize build-fuzz $(WINDOWS_IF_CACHED:%=build-%) PIMAROK_DEPS=checked
+	$(MAKE) --no-print-directory -j5 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
+		arm64-beside-tests $(WINDOWS_IF_CACHED:%=ctest-%) PIMAROK_DEPS=checked
 
 arm64-beside-tests:
 	cmake --preset arm64
@@ -113,4 +115,25 @@ package: deps-package
 	bash tests/package/build_packages.sh . build/package first
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-arm64 build-bench
+	rm -rf build build-sanitize build-fuzz build-arm64 build-bench build-windows
+
+
+# Windows, cross-built here: Qt for Windows is built once from Debian's
+# qt6-base source into a cache outside the work tree (scripts/windows/build-qt;
+# see the README for its cost); then the program, its portable zip and its
+# installer go into build-windows/.
+windows: deps-windows
+	./scripts/windows/build --package
+
+# The Windows build's tests under Wine, each in a Windows of its own. `make
+# test` runs them too whenever Qt for Windows is in the cache: building that
+# would not fit a test run.
+WINDOWS_IF_CACHED := $(if $(wildcard $(shell ./scripts/windows/qt-cache-dir 2>/dev/null)/.complete),windows)
+
+test-windows: build-windows ctest-windows
+
+build-windows: deps-windows
+	./scripts/windows/build --package
+
+ctest-windows:
+	ctest --test-dir build-windows -L '^(row|windows)$$' -j8 --output-on-failure

@@ -49,3 +49,24 @@ elseif(PIMAROK_SANITIZE)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Windows, cross-built with MinGW-w64 (`make windows`): the hardening above,
+# less what a PE file or MinGW-w64's GCC cannot take. Removed here in one
+# place, from the options and from any flags the cache was given.
+if(MINGW)
+    # -z relro and -z now are ELF linker options. -fstack-clash-protection
+    # makes MinGW-w64's GCC 12 fail with an internal compiler error (in
+    # seh_emit_stackalloc) on some files.
+    set(pimarok_not_on_windows -fstack-clash-protection LINKER:-z,relro LINKER:-z,now)
+    foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+        get_directory_property(options ${property})
+        list(REMOVE_ITEM options ${pimarok_not_on_windows})
+        set_directory_properties(PROPERTIES ${property} "${options}")
+    endforeach()
+    foreach(flags CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS)
+        string(REGEX REPLACE "(-fstack-clash-protection|-Wl,-z,relro|-Wl,-z,now)" "" ${flags} "${${flags}}")
+    endforeach()
+    # The stack protector's and the fortified calls' checks live in MinGW's
+    # libssp, which GCC links when it is given the option at link time too.
+    add_link_options(-fstack-protector-strong)
+endif()

@@ -104,10 +104,13 @@ QPushButton *createButton(QWidget *parent, const QString &name, TwipsRect place,
 
 } // namespace
 
+// On Windows, MSWindowsFixedSizeDialogHint gives the fixed single border
+// (WS_DLGFRAME); without it Qt gives even a fixed-size window a resizing
+// border (WS_THICKFRAME). Other platforms ignore it.
 Pimarok::Pimarok(QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowCloseButtonHint)
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     createDesignedControls();
     Form_Load();

@@ -1,0 +1,123 @@
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+"""A private Windows under Wine: an X server of its own (Xvfb on a display
+number of its own choosing), a fresh temporary WINEPREFIX and the wineserver
+of that prefix, started here in the foreground so that its process id is
+known. Closing ends the wineserver by that id, then any process still left
+of that prefix (found by the prefix, which no one else uses), then Xvfb, and
+removes the prefix."""
+
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# The tests' shared helpers (tests/support), also when run by CMake's
+# emulator or by hand.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from support.processes import end_child  # noqa: E402
+from support.x11 import start_xvfb  # noqa: E402
+
+# Wine has no Times New Roman; Liberation Serif has its metrics.
+FONT_REPLACEMENT = (r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements",
+                    {"Times New Roman": "Liberation Serif"})
+
+
+def registry_file(keys):
+    """A .reg file setting the values of `keys`: {key: {name: value}}; an int
+    is a DWORD, anything else a string."""
+    lines = ["Windows Registry Editor Version 5.00", ""]
+    for key, values in keys.items():
+        lines.append(f"[{key}]")
+        for name, value in values.items():
+            if isinstance(value, int):
+                lines.append(f'"{name}"=dword:{value:08x}')
+            else:
+                lines.append(f'"{name}"="{value}"')
+        lines.append("")
+    return "\r\n".join(lines)
+
+
+class WineSession:
+    def __init__(self, registry=None, width=1280, height=1024, keyboard=None):
+        """`registry`: further values for the prefix, as for registry_file;
+        `keyboard`: an XKB layout list (setxkbmap -layout) set before Wine
+        starts, since Wine reads the keyboard layout once."""
+        self.server = None
+        self.xvfb, self.display = start_xvfb(width, height)
+        self.prefix = tempfile.mkdtemp(prefix="pimarok-wine-")
+        try:
+            self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEARCH="win64", DISPLAY=self.display,
+                            WINEDEBUG="-all",
+                            # No Mono and no Gecko: Wine would offer to download them.
+                            WINEDLLOVERRIDES="mscoree,mshtml=")
+            for name in ("WAYLAND_DISPLAY", "XAUTHORITY"):
+                self.env.pop(name, None)
+            if keyboard:
+                subprocess.run(["setxkbmap", "-layout", keyboard], env=self.env, check=True, timeout=30)
+            self.server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.wine("wineboot", "--init")
+            keys = dict([FONT_REPLACEMENT])
+            keys.update(registry or {})
+            reg = pathlib.Path(self.prefix) / "pimarok-test.reg"
+            reg.write_text(registry_file(keys), encoding="utf-16")
+            self.wine("regedit", "/S", str(reg))
+        except BaseException:
+            self.close()
+            raise
+
+    def wine(self, *command, timeout=120):
+        """Runs a Windows program to its end; gives what it printed. Its output
+        goes to a file, not a pipe: the Windows services it may start hold on
+        to their inherited streams, and a pipe would never close."""
+        with tempfile.TemporaryFile() as output:
+            finished = subprocess.run(["wine", *command], env=self.env, timeout=timeout,
+                                      stdout=output, stderr=subprocess.STDOUT)
+            output.seek(0)
+            printed = output.read().decode("utf-8", "replace")
+        if finished.returncode != 0:
+            raise RuntimeError(f"wine {' '.join(command)} ended with {finished.returncode}:\n{printed}")
+        return printed
+
+    def start(self, *command, **options):
+        """Starts a Windows program and leaves it running."""
+        return subprocess.Popen(["wine", *command], env=self.env, **options)
+
+    def _prefix_processes(self):
+        """Processes of this prefix: those whose environment names it."""
+        marker = f"WINEPREFIX={self.prefix}".encode()
+        found = []
+        for entry in pathlib.Path("/proc").iterdir():
+            if not entry.name.isdigit() or int(entry.name) == os.getpid():
+                continue
+            try:
+                environment = (entry / "environ").read_bytes().split(b"\0")
+            except OSError:
+                continue
+            if marker in environment:
+                found.append(int(entry.name))
+        return found
+
+    def close(self):
+        try:
+            if self.server is not None:
+                # The wineserver flushes the registry and ends on SIGTERM; its
+                # clients lose their connection and end too.
+                end_child(self.server)
+                deadline = time.monotonic() + 10
+                while self._prefix_processes() and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                for pid in self._prefix_processes():
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+        finally:
+            end_child(self.xvfb)
+            shutil.rmtree(self.prefix, ignore_errors=True)
