@@ -8,9 +8,45 @@
 //
 // Every character that userCharacters() gives is one character on its own too.
 //
+// A character has a bound: no piece is longer than MaxCodePointsPerCharacter
+// code points. A cluster that is longer is cut into pieces of that length,
+// each a character of its own, so that no input, however long, costs more to
+// count, place or draw than 25 ordinary characters. The bound is a base and
+// the 30 non-starters that Unicode's stream-safe text format allows after it
+// (UAX #15): every letter with its marks in real text fits, and so does every
+// recommended emoji sequence, the longest of which (a family or a couple with
+// skin tones, joined by zero-width joiners) has about 11 code points. A
+// zero-width joiner at a cut stays with the piece before it, so that no piece
+// starts with one.
+//
 // Known limit of Qt 6.4's segmentation: a regional-indicator flag that directly
 // follows an emoji is split in two (a Qt bug); nothing here works around it.
 //
 // Half of a surrogate pair on its own counts as one character, U+FFFD.
+inline constexpr int MaxCodePointsPerCharacter = 31;
+
 QStringList userCharacters(const QString &text);
 qsizetype userCharacterCount(const QString &text);
+
+// `text` as the entry box keeps it: line breaks and tabs become spaces; other
+// control characters, unpaired surrogates and invisible format characters
+// that are not part of a character (bidirectional embeddings, overrides and
+// isolates, zero-width space, word joiner, byte order mark, soft hyphen, a
+// lone joiner...) are dropped. Joiners and tags inside a character stay.
+// Cleaning a cleaned text changes nothing.
+QString cleanedText(const QString &text);
+
+// What an edit that puts `inserted` in place of [from, to) of `text` leaves,
+// limited to `maxCharacters`: the inserted text is cleaned and cut to the
+// whole characters that still fit; an offset past the end appends, and one
+// before the start inserts at the start; an offset inside a surrogate pair is
+// moved off it. `cut` says whether some of the cleaned insertion was left out.
+struct LimitedEdit
+{
+    QString text;
+    QString inserted;     // what was taken of the insertion, cleaned
+    qsizetype cursor = 0; // just after it
+    bool cut = false;
+};
+LimitedEdit limitedEdit(const QString &text, qsizetype from, qsizetype to, const QString &inserted,
+                        qsizetype maxCharacters);
