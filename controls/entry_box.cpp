@@ -58,8 +58,26 @@ void CharacterLimitedLineEdit::replaceRange(qsizetype from, qsizetype to, const 
     insertAsOneEdit(edit.inserted);
 }
 
-// QLineEdit::insert() replaces the selection and is one step of undo.
-void CharacterLimitedLineEdit::insertAsOneEdit(const QString &text) { insert(text); }
+// Qt 6.4's QLineEdit starts a new step of undo only inside its own paste or
+// when its cursor moves; QLineEdit::insert() adds to the step of what was
+// typed before it, and there is no public way to start one. So the cursor is
+// moved away and back (the selection restored) before the insertion, which
+// then is a step of its own that Ctrl+Z takes back alone, as a paste.
+void CharacterLimitedLineEdit::insertAsOneEdit(const QString &text)
+{
+    const QString current = this->text();
+    if (!current.isEmpty()) {
+        const bool selected = hasSelectedText();
+        const int start = selected ? selectionStart() : cursorPosition();
+        const int length = selected ? selectionLength() : 0;
+        setCursorPosition(start > 0 ? 0 : int(current.size()));
+        if (selected)
+            setSelection(start, length);
+        else
+            setCursorPosition(start);
+    }
+    insert(text);
+}
 
 // Asks the clipboard's owner once what it offers and, if that is text, once
 // for the text: a paste waits at most once for an owner that does not answer.
