@@ -1,11 +1,14 @@
 #include "accessible_factory.h"
 
 #include "accessible_cell.h"
+#include "accessible_entry_box.h"
 #include "accessible_list.h"
 #include "accessible_main_window.h"
 #include "accessible_statement.h"
+#include "atspi_call_guard.h"
 #include "always_selected_list.h"
 #include "cell_label.h"
+#include "entry_box.h"
 #include "pimarok_window.h"
 
 #include <QAccessible>
@@ -25,6 +28,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new AccessibleMainWindow(static_cast<QWidget *>(object));
     if (kind == &CellLabel::staticMetaObject)
         return new AccessibleCell(static_cast<CellLabel *>(object));
+    if (kind == &CharacterLimitedLineEdit::staticMetaObject)
+        return new AccessibleEntryBox(static_cast<CharacterLimitedLineEdit *>(object));
     if (kind == &AlwaysSelectedList::staticMetaObject)
         return new AccessibleList(static_cast<AlwaysSelectedList *>(object));
     if (kind == &QPlainTextEdit::staticMetaObject) {
@@ -41,6 +46,7 @@ void installAccessibleInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&createInterface);
+        AtSpiCallGuard::install();
         return true;
     }();
     Q_UNUSED(installed);
