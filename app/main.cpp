@@ -2,6 +2,7 @@
 #include "display_check.h"
 #include "logical_size_keeper.h"
 #include "pimarok_window.h"
+#include "scale_settings_check.h"
 #include "top_level.h"
 #include "window_state_keeper.h"
 
@@ -30,6 +31,7 @@ void setApplicationNames()
 int main(int argc, char *argv[])
 {
     setApplicationNames();
+    ScaleSettingsCheck::run();
     DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
