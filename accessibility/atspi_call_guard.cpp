@@ -170,7 +170,10 @@ void AtSpiCallGuard::install()
     }
 }
 
-QString AtSpiCallGuard::introspect(const QString &path) const { return m_bridge ? m_bridge->introspect(path) : QString(); }
+QString AtSpiCallGuard::introspect(const QString &path) const
+{
+    return m_bridge ? m_bridge->introspect(path) : QString();
+}
 
 bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
 {
@@ -193,9 +196,9 @@ bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConne
             return true;
         }
         if (member == u"GetRangeExtents") {
-            reply(connection, message,
-                  rangeExtents(object, intArgument(message, 0), intArgument(message, 1),
-                               uint(intArgument(message, 2))));
+            reply(
+                connection, message,
+                rangeExtents(object, intArgument(message, 0), intArgument(message, 1), uint(intArgument(message, 2))));
             return true;
         }
     } else if (interface == editableTextInterface) {

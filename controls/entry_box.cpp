@@ -179,8 +179,8 @@ void CharacterLimitedLineEdit::dropEvent(QDropEvent *event)
     }
     QMimeData limitedData;
     limitedData.setText(edit.inserted);
-    QDropEvent limited(event->position(), event->possibleActions(), &limitedData, event->buttons(),
-                       event->modifiers(), event->type());
+    QDropEvent limited(event->position(), event->possibleActions(), &limitedData, event->buttons(), event->modifiers(),
+                       event->type());
     limited.setDropAction(event->dropAction());
     QLineEdit::dropEvent(&limited);
     event->setDropAction(limited.dropAction());

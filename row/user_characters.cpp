@@ -105,17 +105,10 @@ bool drawsNothing(char32_t codePoint)
 {
     if (QChar::category(codePoint) != QChar::Other_Format)
         return false;
-    const bool spansDigits = (codePoint >= 0x0600 && codePoint <= 0x0605) || codePoint == 0x06DD
-        || codePoint == 0x070F || codePoint == 0x0890 || codePoint == 0x0891 || codePoint == 0x08E2
-        || codePoint == 0x110BD || codePoint == 0x110CD;
+    const bool spansDigits = (codePoint >= 0x0600 && codePoint <= 0x0605) || codePoint == 0x06DD || codePoint == 0x070F
+        || codePoint == 0x0890 || codePoint == 0x0891 || codePoint == 0x08E2 || codePoint == 0x110BD
+        || codePoint == 0x110CD;
     return !spansDigits;
-}
-
-bool onlyFormatCharacters(const QString &character)
-{
-    const QList<uint> codePoints = character.toUcs4();
-    return std::all_of(codePoints.cbegin(), codePoints.cend(),
-                       [](uint codePoint) { return drawsNothing(char32_t(codePoint)); });
 }
 
 // Line breaks and tabs as spaces; no other control characters, no unpaired surrogates.
@@ -162,6 +155,13 @@ QStringList userCharacters(const QString &text)
 
 qsizetype userCharacterCount(const QString &text) { return userCharacters(text).size(); }
 
+bool isOnlyFormatCharacters(const QString &character)
+{
+    const QList<uint> codePoints = character.toUcs4();
+    return std::all_of(codePoints.cbegin(), codePoints.cend(),
+                       [](uint codePoint) { return drawsNothing(char32_t(codePoint)); });
+}
+
 // A dropped format character can let its neighbours join, so the characters
 // are looked at again until none is dropped: each round drops at least one
 // code point, or ends.
@@ -173,7 +173,7 @@ QString cleanedText(const QString &text)
         QString kept;
         kept.reserve(result.size());
         for (const QString &character : userCharacters(result)) {
-            if (onlyFormatCharacters(character))
+            if (isOnlyFormatCharacters(character))
                 dropped = true;
             else
                 kept += character;
@@ -206,9 +206,11 @@ LimitedEdit limitedEdit(const QString &text, qsizetype from, qsizetype to, const
         // Start from what the counts alone allow, then step to the most whole
         // characters that fit in context (a mark may join a letter before it).
         const QStringList characters = userCharacters(clean);
-        qsizetype keep = std::clamp<qsizetype>(maxCharacters - userCharacterCount(before + after), 0,
-                                               characters.size());
-        const auto first = [&](qsizetype count) { return QStringList(characters.mid(0, count)).join(QString()); };
+        qsizetype keep
+            = std::clamp<qsizetype>(maxCharacters - userCharacterCount(before + after), 0, characters.size());
+        const auto first = [&](qsizetype count) {
+            return QStringList(characters.mid(0, count)).join(QString());
+        };
         while (keep > 0 && !fits(first(keep)))
             --keep;
         while (keep < characters.size() && fits(first(keep + 1)))

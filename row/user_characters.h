@@ -36,6 +36,9 @@ qsizetype userCharacterCount(const QString &text);
 // Cleaning a cleaned text changes nothing.
 QString cleanedText(const QString &text);
 
+// Whether `character` is made of format characters alone, which draw nothing.
+bool isOnlyFormatCharacters(const QString &character);
+
 // What an edit that puts `inserted` in place of [from, to) of `text` leaves,
 // limited to `maxCharacters`: the inserted text is cleaned and cut to the
 // whole characters that still fit; an offset past the end appends, and one

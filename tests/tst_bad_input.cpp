@@ -75,13 +75,11 @@ void BadInputTest::pasted_data()
     QTest::newRow("spaces only") << QStringLiteral("     ") << QStringList{} << 5;
     // Invisible format characters draw nothing and are dropped; joiners and
     // tags inside a character stay with it.
-    QTest::newRow("format characters")
-        << QStringLiteral("а\u202Eб\u2066в\u200Bг\u2060д\uFEFFе\u00ADж\u2069\u202C")
-        << QStringList{"а", "б", "в", "г", "д", "е", "ж"} << 7;
+    QTest::newRow("format characters") << QStringLiteral("а\u202Eб\u2066в\u200Bг\u2060д\uFEFFе\u00ADж\u2069\u202C")
+                                       << QStringList{"а", "б", "в", "г", "д", "е", "ж"} << 7;
     QTest::newRow("joiners and tags inside a character")
         << QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fа\u200Cб")
-        << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"}
-        << 3;
+        << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"} << 3;
     // A character longer than the bound is cut into pieces of at most 31 code
     // points (a joiner at a cut stays with the piece before it).
     const QString man = QStringLiteral("\U0001F468");

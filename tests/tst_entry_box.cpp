@@ -15,7 +15,10 @@ QString accentedI() { return QStringLiteral("и\u0300"); }
 QString times(const QString &piece, int count) { return piece.repeated(count); }
 
 // One character of 2,001 code points: a man and 1,000 women, joined.
-QString zwjChain(int joins) { return QStringLiteral("\U0001F468") + QStringLiteral("\u200D\U0001F469").repeated(joins); }
+QString zwjChain(int joins)
+{
+    return QStringLiteral("\U0001F468") + QStringLiteral("\u200D\U0001F469").repeated(joins);
+}
 
 // The texts of the entry box's change notices and its refusals, as a second
 // listener hears them.
