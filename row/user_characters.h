@@ -10,12 +10,14 @@
 //
 // A character has a bound: no piece is longer than MaxCodePointsPerCharacter
 // code points. A cluster that is longer is cut into pieces of that length,
-// each a character of its own, so that no input, however long, costs more to
-// count, place or draw than 25 ordinary characters. The bound is a base and
-// the 30 non-starters that Unicode's stream-safe text format allows after it
-// (UAX #15): every letter with its marks in real text fits, and so does every
-// recommended emoji sequence, the longest of which (a family or a couple with
-// skin tones, joined by zero-width joiners) has about 11 code points. A
+// each a character of its own and shown in a cell of its own, so that no
+// input, however long, costs much more to count, place, fit and draw than an
+// ordinary character: what a cell draws grows with its code points (a chain
+// of emoji that no font joins is drawn as one glyph per emoji). The bound is
+// 12: every recommended emoji sequence fits, the longest of which (a kiss or
+// a couple with two skin tones) has 10 code points, and so does every letter
+// with the marks that real text puts on it; a letter with more marks than
+// that, or emoji joined beyond any sequence, is no text a person types. A
 // zero-width joiner at a cut stays with the piece before it, so that no piece
 // starts with one.
 //
@@ -23,7 +25,7 @@
 // follows an emoji is split in two (a Qt bug); nothing here works around it.
 //
 // Half of a surrogate pair on its own counts as one character, U+FFFD.
-inline constexpr int MaxCodePointsPerCharacter = 31;
+inline constexpr int MaxCodePointsPerCharacter = 12;
 
 QStringList userCharacters(const QString &text);
 qsizetype userCharacterCount(const QString &text);

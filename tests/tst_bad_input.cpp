@@ -80,20 +80,23 @@ void BadInputTest::pasted_data()
     QTest::newRow("joiners and tags inside a character")
         << QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fа\u200Cб")
         << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"} << 3;
-    // A character longer than the bound is cut into pieces of at most 31 code
+    // A character longer than the bound is cut into pieces of at most 12 code
     // points (a joiner at a cut stays with the piece before it).
     const QString man = QStringLiteral("\U0001F468");
     const QString joinedWoman = QStringLiteral("\u200D\U0001F469");
     const QString woman = QStringLiteral("\U0001F469");
-    QStringList pieces{man + joinedWoman.repeated(15) + QChar(0x200D)};
+    QStringList pieces{man + joinedWoman.repeated(5) + QChar(0x200D)};
     while (pieces.size() < 25)
-        pieces << woman + joinedWoman.repeated(15) + QChar(0x200D);
+        pieces << woman + joinedWoman.repeated(5) + QChar(0x200D);
+    QTest::newRow("the longest recommended emoji sequence stays whole")
+        << QStringLiteral("\U0001F9D1\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F9D1\U0001F3FC!")
+        << QStringList{"\U0001F9D1\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F9D1\U0001F3FC", "!"} << 2;
     QTest::newRow("2,001 code points joined") << man + joinedWoman.repeated(1000) << pieces << 0;
     QTest::newRow("a letter with 100 marks")
         << QStringLiteral("а") + QString(100, QChar(0x0301))
-        << QStringList{QStringLiteral("а") + QString(30, QChar(0x0301)), QString(31, QChar(0x0301)),
-                       QString(31, QChar(0x0301)), QString(8, QChar(0x0301))}
-        << 4;
+        << (QStringList{QStringLiteral("а") + QString(11, QChar(0x0301))} + QStringList(7, QString(12, QChar(0x0301)))
+            + QStringList{QString(5, QChar(0x0301))})
+        << 9;
 }
 
 void BadInputTest::pasted()

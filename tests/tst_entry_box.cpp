@@ -190,7 +190,7 @@ void EntryBoxTest::oneNoticePerEdit_data()
     QTest::newRow("typed 25th") << letters24 << false << "Ю" << QStringList{letters24 + "Ю"} << 0;
     QTest::newRow("paste of format characters only") << "" << true << "\u202E\u2066\u200B" << QStringList{} << 0;
     QTest::newRow("long character cut at the bound")
-        << letters24 << true << zwjChain(1000) << QStringList{letters24 + zwjChain(15) + "\u200D"} << 1;
+        << letters24 << true << zwjChain(1000) << QStringList{letters24 + zwjChain(5) + "\u200D"} << 1;
 }
 
 void EntryBoxTest::oneNoticePerEdit()
