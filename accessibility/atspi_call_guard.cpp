@@ -144,6 +144,8 @@ namespace {
 class BridgeWatcher final : public QAccessible::ActivationObserver
 {
 public:
+    BridgeWatcher() = default;
+    Q_DISABLE_COPY_MOVE(BridgeWatcher)
     void accessibilityActiveChanged(bool active) override
     {
         if (active)

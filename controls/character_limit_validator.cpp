@@ -36,8 +36,9 @@ QValidator::State CharacterLimitValidator::validate(QString &input, int &positio
     input = edit.text;
     position = int(edit.cursor);
     m_accepted = input;
+    // Qt's validate() is const; telling of the cut changes nothing of it.
     if (edit.cut)
-        emit cut();
+        emit const_cast<CharacterLimitValidator *>(this)->cut();
     return Acceptable;
 }
 

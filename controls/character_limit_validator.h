@@ -29,7 +29,7 @@ public:
 
 signals:
     // Some of what was put in was left out to keep within the limit.
-    void cut() const;
+    void cut();
 
 private:
     qsizetype m_maxCharacters;
