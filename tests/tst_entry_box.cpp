@@ -115,6 +115,18 @@ void EntryBoxTest::limit_data()
                                                                       3)
                                                 << "аб";
     QTest::newRow("10,000 characters") << "" << 0 << true << times(u"ю"_s, 10000) << times(u"ю"_s, 25);
+    QTest::newRow("format characters dropped") << "" << 0 << true << "\u202Eа\u2066б\u2069\u200Bв\u2060г\uFEFF\u00AD"
+                                               << "абвг";
+    QTest::newRow("joiner inside a character stays") << "" << 0 << true << "а\u200D\u200Cб"
+                                                     << "а\u200D\u200Cб";
+    QTest::newRow("typed format character refused") << "аб" << 1 << false << "\u202E"
+                                                    << "аб";
+    QTest::newRow("a character longer than the bound takes two places")
+        << times(u"а"_s, 23) << 23 << true << ("б" + QString(20, QChar(0x0301)))
+        << (times(u"а"_s, 23) + "б" + QString(11, QChar(0x0301)) + QString(9, QChar(0x0301)));
+    QTest::newRow("the cut piece of a long character")
+        << times(u"а"_s, 24) << 24 << true << ("б" + QString(20, QChar(0x0301)))
+        << (times(u"а"_s, 24) + "б" + QString(11, QChar(0x0301)));
     QTest::newRow("flags stay whole") << times(u"а"_s, 23) << 23 << true
                                       << QStringLiteral("\U0001F1E7\U0001F1EC\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7")
                                       << (times(u"а"_s, 23)
