@@ -114,7 +114,14 @@ int main(int argc, char *argv[])
         }
         return text;
     };
-    std::vector<double> marked, marksOnly, chains;
+    // The ordinary character beside them: one emoji.
+    const auto singleEmoji = [](int round) {
+        QString text;
+        for (int i = 0; i < 25; ++i)
+            text += QString::fromUcs4(std::array<char32_t, 1>{char32_t(0x1F600 + (round * 25 + i) % 80)}.data(), 1);
+        return text;
+    };
+    std::vector<double> marked, marksOnly, chains, emoji;
     for (int round = 0; round < 400; ++round) {
         entry->setText(markedLetters(round));
         double start = cpuMs();
@@ -122,6 +129,14 @@ int main(int argc, char *argv[])
         marksOnly.push_back(cpuMs() - start);
         paint();
         marked.push_back(cpuMs() - start);
+        clear->click();
+        paint();
+
+        entry->setText(singleEmoji(round));
+        start = cpuMs();
+        enter->click();
+        paint();
+        emoji.push_back(cpuMs() - start);
         clear->click();
         paint();
 
@@ -147,12 +162,15 @@ int main(int argc, char *argv[])
     const Figures markedFigures = summarise(marked);
     const Figures marksOnlyFigures = summarise(marksOnly);
     const Figures chainFigures = summarise(chains);
+    const Figures emojiFigures = summarise(emoji);
     std::printf("| \"Въведи\" with 25 new letters of 11 marks each (12 code points), placement and fitting only "
                 "| %.3f | %.3f | %.3f | %.2f |\n",
                 marksOnlyFigures.median, marksOnlyFigures.low, marksOnlyFigures.high,
                 marksOnlyFigures.median / base.median);
     std::printf("| \"Въведи\" with 25 new letters of 11 marks each, with repaint | %.3f | %.3f | %.3f | %.2f |\n",
                 markedFigures.median, markedFigures.low, markedFigures.high, markedFigures.median / base.median);
+    std::printf("| \"Въведи\" with 25 single emoji, with repaint | %.3f | %.3f | %.3f | %.2f |\n", emojiFigures.median,
+                emojiFigures.low, emojiFigures.high, emojiFigures.median / base.median);
     std::printf("| \"Въведи\" with 25 new pieces of 6 joined emoji (11 code points), with repaint "
                 "| %.3f | %.3f | %.3f | %.2f |\n\n",
                 chainFigures.median, chainFigures.low, chainFigures.high, chainFigures.median / base.median);
