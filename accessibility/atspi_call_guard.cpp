@@ -158,7 +158,8 @@ public:
 void AtSpiCallGuard::install()
 {
     static BridgeWatcher *watcher = nullptr;
-    if (tryInstall()) {
+    // Until accessibility is active there is no bridge, and no bus to ask.
+    if (QAccessible::isActive() && tryInstall()) {
         if (watcher) {
             QAccessible::removeActivationObserver(watcher);
             delete watcher;
