@@ -5,16 +5,22 @@
 #include "accessible_factory.h"
 
 #include "accessible_cell.h"
+#include "accessible_entry_box.h"
 #include "accessible_list.h"
 #include "accessible_main_window.h"
 #include "accessible_statement.h"
 #include "always_selected_list.h"
 #include "cell_label.h"
+#include "entry_box.h"
 #include "list_focus_reporter.h"
 #include "pimarok_window.h"
 #include "spoken_notice.h"
 
 #include <QAccessible>
+
+#ifdef PIMAROK_ATSPI_GUARD
+#include "atspi_call_guard.h"
+#endif
 #include <QPlainTextEdit>
 
 namespace pimarok {
@@ -35,6 +41,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new AccessibleCell(static_cast<CellLabel *>(object));
     if (kind == &SpokenNotice::staticMetaObject)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+    if (kind == &CharacterLimitedLineEdit::staticMetaObject)
+        return new AccessibleEntryBox(static_cast<CharacterLimitedLineEdit *>(object));
     if (kind == &AlwaysSelectedList::staticMetaObject) {
         ListFocusReporter::attachTo(static_cast<AlwaysSelectedList *>(object));
         return new AccessibleList(static_cast<AlwaysSelectedList *>(object));
@@ -53,6 +61,9 @@ void installAccessibleInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&createInterface);
+#ifdef PIMAROK_ATSPI_GUARD
+        AtSpiCallGuard::install();
+#endif
         return true;
     }();
     Q_UNUSED(installed);

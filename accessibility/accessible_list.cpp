@@ -16,7 +16,12 @@ AccessibleList::AccessibleList(QListWidget *list)
     : QAccessibleWidget(list, QAccessible::List)
 { }
 
-AccessibleList::~AccessibleList() { forgetEntries(); }
+AccessibleList::~AccessibleList()
+{
+    forgetEntries();
+    if (m_noCell)
+        QAccessible::deleteAccessibleInterface(m_noCell);
+}
 
 QListWidget *AccessibleList::list() const { return static_cast<QListWidget *>(widget()); }
 
@@ -68,7 +73,18 @@ QAccessibleInterface *AccessibleList::focusChild() const
     return child(list()->currentRow());
 }
 
-QAccessibleInterface *AccessibleList::cellAt(int row, int column) const { return column == 0 ? child(row) : nullptr; }
+// Qt 6.4's AT-SPI bridge uses the cell it asks for without looking (Table's
+// GetRowExtentAt, GetColumnExtentAt, IsSelected, GetRowHeader and
+// GetRowColumnExtentsAtIndex), so a position outside the list gets a cell
+// that is no entry: invalid, with no extent, selected never.
+QAccessibleInterface *AccessibleList::cellAt(int row, int column) const
+{
+    if (column == 0 && row >= 0 && row < list()->count())
+        return child(row);
+    if (!m_noCell)
+        m_noCell = QAccessible::registerAccessibleInterface(new AccessibleListEntry(list(), -1));
+    return QAccessible::accessibleInterface(m_noCell);
+}
 
 int AccessibleList::selectedCellCount() const { return selectedRowCount(); }
 

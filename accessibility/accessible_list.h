@@ -59,6 +59,8 @@ private:
     // The entries' interfaces, created when first asked for and owned by Qt's
     // accessibility cache, which gives each an id of its own.
     mutable QHash<int, QAccessible::Id> m_entries;
+    // What cellAt() gives for a position outside the list.
+    mutable QAccessible::Id m_noCell = 0;
 };
 
 } // namespace pimarok

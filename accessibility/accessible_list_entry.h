@@ -42,10 +42,12 @@ public:
     bool isSelected() const override;
     QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return 0; }
-    int rowIndex() const override { return m_row; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
+    // An entry that is no longer in the list, or the list's stand-in for a
+    // position outside it, has no place and no extent.
+    int columnIndex() const override { return isValid() ? 0 : -1; }
+    int rowIndex() const override { return isValid() ? m_row : -1; }
+    int columnExtent() const override { return isValid() ? 1 : 0; }
+    int rowExtent() const override { return isValid() ? 1 : 0; }
     QAccessibleInterface *table() const override { return parent(); }
 
     // QAccessibleActionInterface

@@ -163,6 +163,11 @@ QString AccessibleStatement::textBeforeOffset(int offset, QAccessible::TextBound
 QString AccessibleStatement::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
                                              int *endOffset) const
 {
+    const int length = characterCount();
+    if (offset >= length) {
+        *startOffset = *endOffset = length;
+        return QString();
+    }
     int start = 0;
     int end = 0;
     textAtOffset(offset, boundaryType, &start, &end);

@@ -4,17 +4,21 @@
 
 // CPU time of the handlers on the real window (offscreen platform): one
 // "Въведи" with 25 characters and one "Чисти", each with the repaint of the
-// row it causes, against a repaint of the unchanged row as the baseline; then
+// row it causes, against a repaint of the unchanged row as the baseline; the
+// dearest 25 characters the entry box accepts, each of the 12 code points a
+// character may have and none seen before (so no fit is known yet); then
 // growth over 100,000 messages and clears.
 
 #include "accessible_factory.h"
 #include "pimarok_window.h"
+#include "user_characters.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -88,6 +92,69 @@ int main(int argc, char *argv[])
         paint();
         wipe.push_back(cpuMs() - start);
     }
+    // The dearest characters: a letter with 11 combining marks, and a piece
+    // of a joined emoji chain, each new in every round.
+    const auto markedLetters = [](int round) {
+        QString text;
+        for (int i = 0; i < 25; ++i) {
+            const int k = round * 25 + i;
+            QString character(QChar(char16_t(0x0410 + k % 32)));
+            for (int m = 0; m < MaxCodePointsPerCharacter - 1; ++m)
+                character += QChar(char16_t(0x0300 + (k / 32 + m * 7) % 0x70));
+            text += character;
+        }
+        return text;
+    };
+    const auto emojiChains = [](int round) {
+        QString text;
+        for (int i = 0; i < 25; ++i) {
+            const int k = round * 25 + i;
+            QString character;
+            for (int p = 0; p < (MaxCodePointsPerCharacter + 1) / 2; ++p) {
+                if (p > 0)
+                    character += QChar(0x200D);
+                character += QString::fromUcs4(
+                    std::array<char32_t, 1>{char32_t(0x1F466 + ((k >> (p % 12)) + p) % 4)}.data(), 1);
+            }
+            text += character;
+        }
+        return text;
+    };
+    // The ordinary character beside them: one emoji.
+    const auto singleEmoji = [](int round) {
+        QString text;
+        for (int i = 0; i < 25; ++i)
+            text += QString::fromUcs4(std::array<char32_t, 1>{char32_t(0x1F600 + (round * 25 + i) % 80)}.data(), 1);
+        return text;
+    };
+    std::vector<double> marked, marksOnly, chains, emoji;
+    for (int round = 0; round < 400; ++round) {
+        entry->setText(markedLetters(round));
+        double start = cpuMs();
+        enter->click();
+        marksOnly.push_back(cpuMs() - start);
+        paint();
+        marked.push_back(cpuMs() - start);
+        clear->click();
+        paint();
+
+        entry->setText(singleEmoji(round));
+        start = cpuMs();
+        enter->click();
+        paint();
+        emoji.push_back(cpuMs() - start);
+        clear->click();
+        paint();
+
+        entry->setText(emojiChains(round));
+        start = cpuMs();
+        enter->click();
+        paint();
+        chains.push_back(cpuMs() - start);
+        clear->click();
+        paint();
+    }
+
     const Figures base = summarise(repaint);
     const Figures enterFigures = summarise(place);
     const Figures clearFigures = summarise(wipe);
@@ -96,8 +163,23 @@ int main(int argc, char *argv[])
                 base.high);
     std::printf("| \"Въведи\" with 25 characters, with repaint | %.3f | %.3f | %.3f | %.2f |\n", enterFigures.median,
                 enterFigures.low, enterFigures.high, enterFigures.median / base.median);
-    std::printf("| \"Чисти\", with repaint | %.3f | %.3f | %.3f | %.2f |\n\n", clearFigures.median, clearFigures.low,
+    std::printf("| \"Чисти\", with repaint | %.3f | %.3f | %.3f | %.2f |\n", clearFigures.median, clearFigures.low,
                 clearFigures.high, clearFigures.median / base.median);
+    const Figures markedFigures = summarise(marked);
+    const Figures marksOnlyFigures = summarise(marksOnly);
+    const Figures chainFigures = summarise(chains);
+    const Figures emojiFigures = summarise(emoji);
+    std::printf("| \"Въведи\" with 25 new letters of 11 marks each (12 code points), placement and fitting only "
+                "| %.3f | %.3f | %.3f | %.2f |\n",
+                marksOnlyFigures.median, marksOnlyFigures.low, marksOnlyFigures.high,
+                marksOnlyFigures.median / base.median);
+    std::printf("| \"Въведи\" with 25 new letters of 11 marks each, with repaint | %.3f | %.3f | %.3f | %.2f |\n",
+                markedFigures.median, markedFigures.low, markedFigures.high, markedFigures.median / base.median);
+    std::printf("| \"Въведи\" with 25 single emoji, with repaint | %.3f | %.3f | %.3f | %.2f |\n", emojiFigures.median,
+                emojiFigures.low, emojiFigures.high, emojiFigures.median / base.median);
+    std::printf("| \"Въведи\" with 25 new pieces of 6 joined emoji (11 code points), with repaint "
+                "| %.3f | %.3f | %.3f | %.2f |\n\n",
+                chainFigures.median, chainFigures.low, chainFigures.high, chainFigures.median / base.median);
 
     // Growth: 100,000 messages, a clear after every tenth, all through the handlers.
     constexpr int messages = 100000;

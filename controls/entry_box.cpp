@@ -4,122 +4,207 @@
 
 #include "entry_box.h"
 
+#include "character_limit_validator.h"
 #include "user_characters.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace pimarok {
 
-namespace {
-
-bool separatesWords(char16_t unit)
-{
-    switch (unit) {
-    case u'\t':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case u'\u0085':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 CharacterLimitedLineEdit::CharacterLimitedLineEdit(QWidget *parent)
     : QLineEdit(parent)
+    , m_validator(new CharacterLimitValidator(32767, this))
 {
-    connect(this, &QLineEdit::textChanged, this, &CharacterLimitedLineEdit::enforceLimit);
+    setValidator(m_validator);
+    connect(m_validator, &CharacterLimitValidator::cut, this, &CharacterLimitedLineEdit::inputRefused);
 }
 
 void CharacterLimitedLineEdit::setMaxCharacters(qsizetype count)
 {
-    m_maxCharacters = count;
-    enforceLimit(text());
+    m_validator->setMaxCharacters(count);
+    QString mended = text();
+    int position = cursorPosition();
+    if (m_validator->validate(mended, position) == QValidator::Acceptable && mended != text())
+        setText(mended);
 }
 
-QString CharacterLimitedLineEdit::cleaned(const QString &text)
+qsizetype CharacterLimitedLineEdit::maxCharacters() const { return m_validator->maxCharacters(); }
+
+// The selection, or the cursor when nothing is selected.
+std::pair<qsizetype, qsizetype> CharacterLimitedLineEdit::editedRange() const
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text.at(i);
-        const bool pairFollows = i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        if (unit == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            result += u' ';
-            ++i;
-        } else if (separatesWords(unit.unicode())) {
-            result += u' ';
-        } else if (unit.category() == QChar::Other_Control) {
-            continue;
-        } else if (unit.isHighSurrogate() && pairFollows) {
-            result += unit;
-            result += text.at(++i);
-        } else if (!unit.isSurrogate()) {
-            result += unit;
+    if (!hasSelectedText())
+        return {cursorPosition(), cursorPosition()};
+    return {selectionStart(), selectionEnd()};
+}
+
+void CharacterLimitedLineEdit::replaceRange(qsizetype from, qsizetype to, const QString &text)
+{
+    const QString current = this->text();
+    from = std::clamp<qsizetype>(from, 0, current.size());
+    to = std::clamp<qsizetype>(to, from, current.size());
+    const LimitedEdit edit = limitedEdit(current, from, to, text, maxCharacters());
+    if (edit.cut)
+        emit inputRefused();
+    if (edit.text == current)
+        return;
+    if (from == to)
+        setCursorPosition(int(from));
+    else
+        setSelection(int(from), int(to - from));
+    insertAsOneEdit(edit.inserted);
+}
+
+// Qt 6.4's QLineEdit starts a new step of undo only inside its own paste or
+// when its cursor moves; QLineEdit::insert() adds to the step of what was
+// typed before it, and there is no public way to start one. So the cursor is
+// moved away and back (the selection restored) before the insertion, which
+// then is a step of its own that Ctrl+Z takes back alone, as a paste.
+void CharacterLimitedLineEdit::insertAsOneEdit(const QString &text)
+{
+    const QString current = this->text();
+    if (!current.isEmpty()) {
+        const bool selected = hasSelectedText();
+        const int start = selected ? selectionStart() : cursorPosition();
+        const int length = selected ? selectionLength() : 0;
+        setCursorPosition(start > 0 ? 0 : int(current.size()));
+        if (selected)
+            setSelection(start, length);
+        else
+            setCursorPosition(start);
+    }
+    insert(text);
+}
+
+// Asks the clipboard's owner once what it offers and, if that is text, once
+// for the text: a paste waits at most once for an owner that does not answer.
+void CharacterLimitedLineEdit::pasteFrom(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    const QMimeData *offer = QGuiApplication::clipboard()->mimeData(mode);
+    if (!offer)
+        return;
+    const QStringList offered = offer->formats();
+    const bool offersText = std::any_of(offered.cbegin(), offered.cend(),
+                                        [](const QString &format) { return format.startsWith(u"text/plain"); });
+    const QString pasted = offersText ? offer->text() : QString();
+    if (pasted.isEmpty() && !hasSelectedText())
+        return;
+    const auto [from, to] = editedRange();
+    replaceRange(from, to, pasted);
+}
+
+void CharacterLimitedLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        // As QLineEdit does: on X11, Ctrl+Shift+Insert pastes the selection.
+        const bool selection = event->key() == Qt::Key_Insert
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && QGuiApplication::clipboard()->supportsSelection();
+        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    // What QLineEdit would type: printable text without a command modifier.
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!isReadOnly() && !typed.isEmpty() && typed.front().isPrint() && !command) {
+        const auto [from, to] = editedRange();
+        const LimitedEdit edit = limitedEdit(text(), from, to, typed, maxCharacters());
+        if (edit.cut || edit.inserted != typed) {
+            replaceRange(from, to, typed);
+            event->accept();
+            return;
         }
     }
-    return result;
+    QLineEdit::keyPressEvent(event);
 }
 
-bool CharacterLimitedLineEdit::fits(const QString &text) const { return userCharacterCount(text) <= m_maxCharacters; }
-
-void CharacterLimitedLineEdit::enforceLimit(const QString &text)
+void CharacterLimitedLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_enforcing)
+    const QString commit = event->commitString();
+    if (isReadOnly() || commit.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
         return;
-    if (fits(text) && cleaned(text) == text) {
-        m_accepted = text;
+    }
+    auto [from, to] = editedRange();
+    if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+        from = std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, text().size());
+        to = std::clamp<qsizetype>(from + event->replacementLength(), from, text().size());
+    }
+    const LimitedEdit edit = limitedEdit(text(), from, to, commit, maxCharacters());
+    if (!edit.cut && edit.inserted == commit) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
-
-    // The edit replaced the middle of the last accepted text: find it as what
-    // lies between the longest common start and end, without splitting a pair.
-    const QString &old = m_accepted;
-    const qsizetype common = std::min(old.size(), text.size());
-    qsizetype prefix = 0;
-    while (prefix < common && old.at(prefix) == text.at(prefix))
-        ++prefix;
-    if (prefix > 0 && text.at(prefix - 1).isHighSurrogate())
-        --prefix;
-    qsizetype suffix = 0;
-    while (suffix < common - prefix && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
-        ++suffix;
-    if (suffix > 0 && text.at(text.size() - suffix).isLowSurrogate())
-        --suffix;
-
-    const QString before = text.left(prefix);
-    const QString after = text.right(suffix);
-    const QStringList inserted = userCharacters(cleaned(text.mid(prefix, text.size() - prefix - suffix)));
-
-    // Keep as many whole inserted characters as still fit.
-    qsizetype keep = std::clamp<qsizetype>(m_maxCharacters - userCharacterCount(before + after), 0, inserted.size());
-    QString kept = QStringList(inserted.mid(0, keep)).join(QString());
-    while (keep > 0 && !fits(before + kept + after)) {
-        --keep;
-        kept = QStringList(inserted.mid(0, keep)).join(QString());
-    }
-    QString result = before + kept + after;
-    qsizetype cursor = before.size() + kept.size();
-    bool refused = keep < inserted.size();
-    if (!fits(result) || cleaned(result) != result) {
-        result = old;
-        cursor = std::min(prefix, old.size());
-        refused = true;
-    }
-
-    m_enforcing = true;
-    setText(result);
-    setCursorPosition(int(cursor));
-    m_enforcing = false;
-    m_accepted = result;
-    if (refused)
+    if (edit.cut)
         emit inputRefused();
+    QInputMethodEvent limited(event->preeditString(), event->attributes());
+    limited.setCommitString(edit.inserted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&limited);
+    event->setAccepted(limited.isAccepted());
+}
+
+void CharacterLimitedLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// A drop is cut to what fits where it lands. Moving text within the box
+// inserts before it removes, so it is left to QLineEdit: it adds nothing.
+void CharacterLimitedLineEdit::dropEvent(QDropEvent *event)
+{
+    const QString dropped = event->mimeData()->text();
+    if (isReadOnly() || dropped.isNull() || (event->source() == this && event->dropAction() == Qt::MoveAction)) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    const qsizetype at = cursorPositionAt(event->position().toPoint());
+    const LimitedEdit edit = limitedEdit(text(), at, at, dropped, maxCharacters());
+    if (edit.cut)
+        emit inputRefused();
+    if (edit.inserted.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMimeData limitedData;
+    limitedData.setText(edit.inserted);
+    QDropEvent limited(event->position(), event->possibleActions(), &limitedData, event->buttons(), event->modifiers(),
+                       event->type());
+    limited.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&limited);
+    event->setDropAction(limited.dropAction());
+    event->setAccepted(limited.isAccepted());
+}
+
+// The menu's own "Paste" would ask the clipboard for text as QLineEdit does,
+// uncut; it pastes as the keys do instead.
+void CharacterLimitedLineEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+    }
+    menu->popup(event->globalPos());
 }
 
 // Qt 6.4's QLineEdit selects its whole text when Tab brings the focus, also

@@ -4,18 +4,27 @@
 
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace pimarok {
+
+class CharacterLimitValidator;
 
 // A single-line entry box whose length limit counts user-perceived characters.
 //
 // QLineEdit's own maxLength counts UTF-16 units and cuts a paste with left(),
 // which can leave half an emoji or drop a combining accent, and it lets a
-// pasted line break through into text(). This box checks every change instead:
-// what an edit inserted is cleaned (line breaks and tabs become spaces, other
-// control characters and unpaired surrogates are dropped) and cut to the whole
-// characters that still fit.
+// pasted line break through into text(). This box cleans what is put in (line
+// breaks and tabs become spaces; other control characters, unpaired
+// surrogates and lone invisible format characters are dropped) and cuts it to
+// the whole characters that still fit.
+//
+// Typing, pasting (keys, middle click, context menu), dropping, an input
+// method's commit and an accessibility client's insert are each cut before
+// they reach QLineEdit, so that each is one edit that Ctrl+Z undoes and that
+// sends one change notice, with the text the box then holds. Anything else
+// that sets the text passes the box's validator, which mends it in place.
 class CharacterLimitedLineEdit final : public QLineEdit
 {
     Q_OBJECT
@@ -24,26 +33,33 @@ public:
     explicit CharacterLimitedLineEdit(QWidget *parent = nullptr);
 
     void setMaxCharacters(qsizetype count);
-    qsizetype maxCharacters() const { return m_maxCharacters; }
+    qsizetype maxCharacters() const;
 
-    // `text` with line breaks and tabs as spaces and no other control
-    // characters or unpaired surrogates.
-    static QString cleaned(const QString &text);
+    // Puts `text` in place of [from, to), as one edit, within the limit; an
+    // offset past the end appends, one before the start inserts at the start.
+    // The cursor ends after what was put in.
+    void replaceRange(qsizetype from, qsizetype to, const QString &text);
 
 signals:
-    // An edit went beyond the limit and was refused or cut; once per edit.
+    // An edit was refused or cut to keep within the limit: emitted once per
+    // attempt (a typed character, a paste, a drop, an input method's commit,
+    // an accessibility client's insert or setting of the text).
     void inputRefused();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void enforceLimit(const QString &text);
-    bool fits(const QString &text) const;
+    void pasteFrom(QClipboard::Mode mode);
+    void insertAsOneEdit(const QString &text);
+    std::pair<qsizetype, qsizetype> editedRange() const;
 
-    QString m_accepted;
-    qsizetype m_maxCharacters = 32767;
-    bool m_enforcing = false;
+    CharacterLimitValidator *m_validator;
 };
 
 } // namespace pimarok

@@ -14,11 +14,52 @@ namespace pimarok {
 //
 // Every character that userCharacters() gives is one character on its own too.
 //
+// A character has a bound: no piece is longer than MaxCodePointsPerCharacter
+// code points. A cluster that is longer is cut into pieces of that length,
+// each a character of its own and shown in a cell of its own, so that no
+// input, however long, costs much more to count, place, fit and draw than an
+// ordinary character: what a cell draws grows with its code points (a chain
+// of emoji that no font joins is drawn as one glyph per emoji). The bound is
+// 12: every recommended emoji sequence fits, the longest of which (a kiss or
+// a couple with two skin tones) has 10 code points, and so does every letter
+// with the marks that real text puts on it; a letter with more marks than
+// that, or emoji joined beyond any sequence, is no text a person types. A
+// zero-width joiner at a cut stays with the piece before it, so that no piece
+// starts with one.
+//
 // Known limit of Qt 6.4's segmentation: a regional-indicator flag that directly
 // follows an emoji is split in two (a Qt bug); nothing here works around it.
 //
 // Half of a surrogate pair on its own counts as one character, U+FFFD.
+inline constexpr int MaxCodePointsPerCharacter = 12;
+
 QStringList userCharacters(const QString &text);
 qsizetype userCharacterCount(const QString &text);
+
+// `text` as the entry box keeps it: line breaks and tabs become spaces; other
+// control characters, unpaired surrogates and invisible format characters
+// that are not part of a character (bidirectional embeddings, overrides and
+// isolates, zero-width space, word joiner, byte order mark, soft hyphen, a
+// lone joiner...) are dropped. Joiners and tags inside a character stay.
+// Cleaning a cleaned text changes nothing.
+QString cleanedText(const QString &text);
+
+// Whether `character` is made of format characters alone, which draw nothing.
+bool isOnlyFormatCharacters(const QString &character);
+
+// What an edit that puts `inserted` in place of [from, to) of `text` leaves,
+// limited to `maxCharacters`: the inserted text is cleaned and cut to the
+// whole characters that still fit; an offset past the end appends, and one
+// before the start inserts at the start; an offset inside a surrogate pair is
+// moved off it. `cut` says whether some of the cleaned insertion was left out.
+struct LimitedEdit
+{
+    QString text;
+    QString inserted;     // what was taken of the insertion, cleaned
+    qsizetype cursor = 0; // just after it
+    bool cut = false;
+};
+LimitedEdit limitedEdit(const QString &text, qsizetype from, qsizetype to, const QString &inserted,
+                        qsizetype maxCharacters);
 
 } // namespace pimarok

@@ -26,6 +26,7 @@ void verifyConsistent(const WindowFixture &f)
         }
         QVERIFY(caption != QLatin1String(" "));
         QCOMPARE(userCharacterCount(caption), 1);
+        QVERIFY(caption.toUcs4().size() <= MaxCodePointsPerCharacter + 1);
         QVERIFY(!caption.front().isLowSurrogate() && !caption.back().isHighSurrogate());
         for (int component : {colour.red(), colour.green(), colour.blue()})
             QVERIFY(component >= 50 && component <= 150);
@@ -78,6 +79,30 @@ void BadInputTest::pasted_data()
                                                                3)
                                          << QStringList{"а"} << 1;
     QTest::newRow("spaces only") << QStringLiteral("     ") << QStringList{} << 5;
+    // Invisible format characters draw nothing and are dropped; joiners and
+    // tags inside a character stay with it.
+    QTest::newRow("format characters") << QStringLiteral("а\u202Eб\u2066в\u200Bг\u2060д\uFEFFе\u00ADж\u2069\u202C")
+                                       << QStringList{"а", "б", "в", "г", "д", "е", "ж"} << 7;
+    QTest::newRow("joiners and tags inside a character")
+        << QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fа\u200Cб")
+        << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"} << 3;
+    // A character longer than the bound is cut into pieces of at most 12 code
+    // points (a joiner at a cut stays with the piece before it).
+    const QString man = QStringLiteral("\U0001F468");
+    const QString joinedWoman = QStringLiteral("\u200D\U0001F469");
+    const QString woman = QStringLiteral("\U0001F469");
+    QStringList pieces{man + joinedWoman.repeated(5) + QChar(0x200D)};
+    while (pieces.size() < 25)
+        pieces << woman + joinedWoman.repeated(5) + QChar(0x200D);
+    QTest::newRow("the longest recommended emoji sequence stays whole")
+        << QStringLiteral("\U0001F9D1\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F9D1\U0001F3FC!")
+        << QStringList{"\U0001F9D1\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F9D1\U0001F3FC", "!"} << 2;
+    QTest::newRow("2,001 code points joined") << man + joinedWoman.repeated(1000) << pieces << 0;
+    QTest::newRow("a letter with 100 marks")
+        << QStringLiteral("а") + QString(100, QChar(0x0301))
+        << (QStringList{QStringLiteral("а") + QString(11, QChar(0x0301))} + QStringList(7, QString(12, QChar(0x0301)))
+            + QStringList{QString(5, QChar(0x0301))})
+        << 9;
 }
 
 void BadInputTest::pasted()

@@ -7,7 +7,7 @@
 
 #include "window_fixture.h"
 
-using namespace pimarok;
+#include <QMimeData>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +17,25 @@ QString smiley() { return QStringLiteral("\U0001F600"); }
 QString accentedI() { return QStringLiteral("и\u0300"); }
 
 QString times(const QString &piece, int count) { return piece.repeated(count); }
+
+// One character of 2,001 code points: a man and 1,000 women, joined.
+QString zwjChain(int joins)
+{
+    return QStringLiteral("\U0001F468") + QStringLiteral("\u200D\U0001F469").repeated(joins);
+}
+
+// The texts of the entry box's change notices and its refusals, as a second
+// listener hears them.
+struct EntryListener
+{
+    explicit EntryListener(CharacterLimitedLineEdit *entry)
+    {
+        QObject::connect(entry, &QLineEdit::textChanged, entry, [this](const QString &text) { notices << text; });
+        QObject::connect(entry, &CharacterLimitedLineEdit::inputRefused, entry, [this] { ++refusals; });
+    }
+    QStringList notices;
+    int refusals = 0;
+};
 
 } // namespace
 
@@ -35,6 +54,13 @@ private slots:
     void limit();
     void cursorStaysAfterInsertion();
     void buttonEmptiesBoxAndLogicSeesWholeCharacters();
+    void oneNoticePerEdit_data();
+    void oneNoticePerEdit();
+    void cutPasteCanBeUndone();
+    void pasteAfterTypingIsUndoneAlone();
+    void textSetWholeIsMended();
+    void inputMethodCommitIntoFullBox();
+    void dropIsCut();
 };
 
 // Why the box checks the limit itself: Qt's own maxLength cuts a paste in the
@@ -93,6 +119,18 @@ void EntryBoxTest::limit_data()
                                                                       3)
                                                 << "аб";
     QTest::newRow("10,000 characters") << "" << 0 << true << times(u"ю"_s, 10000) << times(u"ю"_s, 25);
+    QTest::newRow("format characters dropped") << "" << 0 << true << "\u202Eа\u2066б\u2069\u200Bв\u2060г\uFEFF\u00AD"
+                                               << "абвг";
+    QTest::newRow("joiner inside a character stays") << "" << 0 << true << "а\u200D\u200Cб"
+                                                     << "а\u200D\u200Cб";
+    QTest::newRow("typed format character refused") << "аб" << 1 << false << "\u202E"
+                                                    << "аб";
+    QTest::newRow("a character longer than the bound takes two places")
+        << times(u"а"_s, 23) << 23 << true << ("б" + QString(20, QChar(0x0301)))
+        << (times(u"а"_s, 23) + "б" + QString(11, QChar(0x0301)) + QString(9, QChar(0x0301)));
+    QTest::newRow("the cut piece of a long character")
+        << times(u"а"_s, 24) << 24 << true << ("б" + QString(20, QChar(0x0301)))
+        << (times(u"а"_s, 24) + "б" + QString(11, QChar(0x0301)));
     QTest::newRow("flags stay whole") << times(u"а"_s, 23) << 23 << true
                                       << QStringLiteral("\U0001F1E7\U0001F1EC\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7")
                                       << (times(u"а"_s, 23)
@@ -148,6 +186,130 @@ void EntryBoxTest::buttonEmptiesBoxAndLogicSeesWholeCharacters()
     QCOMPARE(f.cell(0)->text(), smiley());
     QCOMPARE(f.nextStart(), qint16(1));
     QCOMPARE(f.entry()->text(), QString());
+}
+
+// A second listener hears one notice per edit, carrying what the box then
+// holds, and the box says once that it refused or cut the attempt.
+void EntryBoxTest::oneNoticePerEdit_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<bool>("paste"); // false: typed
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("notices");
+    QTest::addColumn<int>("refusals");
+
+    const QString letters24 = times(u"Ж"_s, 24);
+    QTest::newRow("paste that fits") << "" << true << "ДА" << QStringList{"ДА"} << 0;
+    QTest::newRow("paste cut to 25") << "" << true << times(u"Я"_s, 33) << QStringList{times(u"Я"_s, 25)} << 1;
+    QTest::newRow("paste into a full box") << (letters24 + "Ж") << true << "ДА" << QStringList{} << 1;
+    QTest::newRow("typed 26th") << (letters24 + "Ж") << false << "Ю" << QStringList{} << 1;
+    QTest::newRow("typed 25th") << letters24 << false << "Ю" << QStringList{letters24 + "Ю"} << 0;
+    QTest::newRow("paste of format characters only") << "" << true << "\u202E\u2066\u200B" << QStringList{} << 0;
+    QTest::newRow("long character cut at the bound")
+        << letters24 << true << zwjChain(1000) << QStringList{letters24 + zwjChain(5) + "\u200D"} << 1;
+}
+
+void EntryBoxTest::oneNoticePerEdit()
+{
+    QFETCH(QString, initial);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QStringList, notices);
+    QFETCH(int, refusals);
+
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    entry->setText(initial);
+    entry->end(false);
+    EntryListener listener(entry);
+    if (paste)
+        WindowFixture::paste(entry, input);
+    else
+        WindowFixture::type(entry, input);
+    QCOMPARE(listener.notices, notices);
+    QCOMPARE(listener.refusals, refusals);
+    if (!notices.isEmpty())
+        QCOMPARE(entry->text(), notices.back());
+}
+
+void EntryBoxTest::cutPasteCanBeUndone()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    WindowFixture::type(entry, QStringLiteral("АБВ"));
+    WindowFixture::paste(entry, times(u"Я"_s, 40));
+    QCOMPARE(entry->text(), QStringLiteral("АБВ") + times(u"Я"_s, 22));
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry->text(), QStringLiteral("АБВ"));
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(entry->text(), QStringLiteral("АБВ") + times(u"Я"_s, 22));
+}
+
+// A paste is a step of its own, as in any line edit: undo takes back the
+// paste and leaves what was typed before it.
+void EntryBoxTest::pasteAfterTypingIsUndoneAlone()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    WindowFixture::type(entry, QStringLiteral("АБ"));
+    WindowFixture::paste(entry, QStringLiteral("ВГ"));
+    QCOMPARE(entry->text(), QStringLiteral("АБВГ"));
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry->text(), QStringLiteral("АБ"));
+}
+
+// Text set whole, by the program or an accessibility client, is cleaned and
+// cut in place by the validator, with one notice.
+void EntryBoxTest::textSetWholeIsMended()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    EntryListener listener(entry);
+    entry->setText(QStringLiteral("а\u202Eб\nв") + times(u"г"_s, 40));
+    const QString expected = QStringLiteral("аб в") + times(u"г"_s, 21);
+    QCOMPARE(entry->text(), expected);
+    QCOMPARE(listener.notices, QStringList{expected});
+    QCOMPARE(listener.refusals, 1);
+}
+
+void EntryBoxTest::inputMethodCommitIntoFullBox()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    entry->setText(times(u"а"_s, 23));
+    entry->end(false);
+    EntryListener listener(entry);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("БВГД"));
+    QApplication::sendEvent(entry, &commit);
+    QCOMPARE(entry->text(), times(u"а"_s, 23) + "БВ");
+    QCOMPARE(listener.notices, QStringList{times(u"а"_s, 23) + "БВ"});
+    QCOMPARE(listener.refusals, 1);
+    QApplication::sendEvent(entry, &commit);
+    QCOMPARE(entry->text(), times(u"а"_s, 23) + "БВ");
+    QCOMPARE(listener.refusals, 2);
+}
+
+void EntryBoxTest::dropIsCut()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setText(times(u"а"_s, 20));
+    EntryListener listener(entry);
+    QMimeData data;
+    data.setText(QStringLiteral("\u2066Б\u200BВ\tГДЕЖЗ"));
+    const QPoint end(entry->width() - 2, entry->height() / 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(entry, &enter);
+    QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(entry, &drop);
+    QCOMPARE(entry->text(), times(u"а"_s, 20) + "БВ ГД");
+    QCOMPARE(listener.notices.size(), 1);
+    QCOMPARE(listener.refusals, 1);
 }
 
 QTEST_MAIN(EntryBoxTest)

@@ -285,5 +285,47 @@ class NoDisplay(unittest.TestCase):
                 self.assertIn("WAYLAND_DISPLAY to a running Wayland compositor", lines[0])
 
 
+class ScaleSettings(unittest.TestCase):
+    """A scale setting that is no finite, sane number stops the program at
+    once with one line that names it, before any display is opened; Qt's own
+    forms of a sane one pass on to the display check."""
+
+    BAD = [
+        ("QT_SCALE_FACTOR", "0"), ("QT_SCALE_FACTOR", "nan"), ("QT_SCALE_FACTOR", "inf"),
+        ("QT_SCALE_FACTOR", "-1"), ("QT_SCALE_FACTOR", "1000"), ("QT_SCALE_FACTOR", "zwei"),
+        ("QT_SCREEN_SCALE_FACTORS", "1;0"), ("QT_SCREEN_SCALE_FACTORS", "HDMI-1=inf"),
+        ("QT_SCREEN_SCALE_FACTORS", "1;nan"), ("QT_SCREEN_SCALE_FACTORS", "=-2"),
+        ("QT_FONT_DPI", "0"), ("QT_FONT_DPI", "-96"), ("QT_FONT_DPI", "100000"), ("QT_FONT_DPI", "96dpi"),
+    ]
+    SANE = [
+        ("QT_SCALE_FACTOR", "1.5"), ("QT_SCALE_FACTOR", ""), ("QT_SCALE_FACTOR", " 2 "),
+        ("QT_SCREEN_SCALE_FACTORS", "1;2"), ("QT_SCREEN_SCALE_FACTORS", "eDP-1=1.25;HDMI-1=2;"),
+        ("QT_FONT_DPI", "120"),
+    ]
+
+    def run_program(self, name, value):
+        env = {key: v for key, v in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                              "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI")}
+        env[name] = value
+        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
+        lines = result.stderr.strip().splitlines()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(len(lines), 1, result.stderr)
+        return lines[0]
+
+    def test_bad_settings_stop_with_one_line(self):
+        for name, value in self.BAD:
+            with self.subTest(f"{name}={value}"):
+                line = self.run_program(name, value)
+                self.assertIn(f"{name}={value} is no scale", line)
+                self.assertIn(f"or unset {name}", line)
+
+    def test_sane_settings_pass(self):
+        for name, value in self.SANE:
+            with self.subTest(f"{name}={value}"):
+                self.assertIn("cannot open a display", self.run_program(name, value))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -29,7 +29,7 @@ from support.design import CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, cell_ce
 from support.processes import wait_until
 from support.x11 import XServer
 from support.program import Program
-from xtest_driver import ClipboardOwner, XTestDriver
+from support.xtest_driver import ClipboardOwner, XTestDriver
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 ACTIONS = int(os.environ.get("PIMAROK_SOAK_ACTIONS", "10000"))

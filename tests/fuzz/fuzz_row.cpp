@@ -5,8 +5,11 @@
 // libFuzzer target for the row logic. The input is read as a sequence of user
 // actions: select any index (also out of range), set any text (any UTF-16,
 // lone surrogates and control characters included, longer than 25
-// characters too), place, clear. After each action the row's invariants are
-// checked; a broken one aborts, and so does any cell index outside 0..24.
+// characters too), place, clear. Beside them, the entry box's limit as an
+// accessibility client reaches it: set the box's whole text, insert at any
+// offset, and place what the box holds. After each action the row's and the
+// box's invariants are checked; a broken one aborts, and so does any cell
+// index outside 0..24.
 
 #include "message_row.h"
 #include "row_fixture.h"
@@ -35,19 +38,50 @@ private:
 const QStringList &pieces()
 {
     static const QStringList all{
-        " ",          "А",      "\u0301",     "\u200D", "\U0001F600",           "\U0001F1E7",
-        "\U0001F1EC", "\t",     "\u00A0",     "\r\n",   QString(QChar(0xD83D)), QString(QChar(0xDE00)),
-        "\u05D0",     "\u0627", "\U0001F3FD", "\uFE0F", QString(QChar(0)),
+        " ",
+        "А",
+        "\u0301",
+        "\u200D",
+        "\U0001F600",
+        "\U0001F1E7",
+        "\U0001F1EC",
+        "\t",
+        "\u00A0",
+        "\r\n",
+        QString(QChar(0xD83D)),
+        QString(QChar(0xDE00)),
+        "\u05D0",
+        "\u0627",
+        "\U0001F3FD",
+        "\uFE0F",
+        QString(QChar(0)),
+        // Invisible format characters, tags, and pieces of characters longer than the bound.
+        "\u202E",
+        "\u2066",
+        "\u200B",
+        "\uFEFF",
+        "\u00AD",
+        "\u2060",
+        "\U000E0067",
+        "\u200C",
+        QStringLiteral("\u200D\U0001F469").repeated(20),
+        QString(40, QChar(0x0301)),
     };
     return all;
 }
 
+[[noreturn]] void broken(const char *what)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
 void mustHold(const QString &broken)
 {
-    if (broken.isEmpty())
-        return;
-    std::fprintf(stderr, "invariant broken: %s\n", qPrintable(broken));
-    std::abort();
+    if (!broken.isEmpty()) {
+        std::fprintf(stderr, "invariant broken: %s\n", qPrintable(broken));
+        std::abort();
+    }
 }
 
 struct Reader
@@ -61,18 +95,54 @@ struct Reader
 
 } // namespace
 
+namespace {
+
+// A text of up to 40 of the pieces.
+QString piecesText(Reader &in)
+{
+    const int count = in.byte() % 40;
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += pieces().at(in.byte() % pieces().size());
+    return text;
+}
+
+// What the entry box holds: within the limit, clean, no character of format
+// characters alone.
+void checkBox(const QString &box)
+{
+    if (userCharacterCount(box) > MaxMessageLength)
+        broken("the box holds more than 25 characters");
+    if (cleanedText(box) != box)
+        broken("the box holds text that cleaning changes");
+    for (const QString &character : userCharacters(box)) {
+        if (isOnlyFormatCharacters(character))
+            broken("the box holds a character of format characters alone");
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     RowFixture row;
     ByteSource source;
     RowInvariants invariants;
     Reader in{data, size};
+    QString box;
+
+    const auto place = [&] {
+        const qint16 start = row.selected;
+        row.writtenCells.clear();
+        PlaceMessage(row, source, row.nextStart);
+        mustHold(invariants.afterPlace(row, start, userCharacterCount(row.entry)));
+        row.entry.clear();
+    };
 
     while (!in.done()) {
-        switch (in.byte() % 5) {
+        switch (in.byte() % 8) {
         case 0:
             row.clickCell(qint16(std::int8_t(in.byte())));
-            mustHold(invariants.check(row));
             break;
         case 1: {
             const int units = in.byte();
@@ -82,27 +152,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             row.entry = text;
             break;
         }
-        case 2: {
-            const int count = in.byte() % 40;
-            QString text;
-            for (int i = 0; i < count; ++i)
-                text += pieces().at(in.byte() % pieces().size());
-            row.entry = text;
+        case 2:
+            row.entry = piecesText(in);
             break;
-        }
-        case 3: {
-            const qint16 start = row.selected;
-            row.writtenCells.clear();
-            PlaceMessage(row, source, row.nextStart);
-            mustHold(invariants.afterPlace(row, start, userCharacterCount(row.entry)));
-            row.entry.clear();
+        case 3:
+            place();
             break;
-        }
         case 4:
             ClearAll(row, row.nextStart);
             mustHold(invariants.afterClear(row));
             break;
+        case 5: // an accessibility client sets the box's whole text
+            box = limitedEdit(box, 0, box.size(), piecesText(in), MaxMessageLength).text;
+            break;
+        case 6: { // an accessibility client inserts at any offset
+            std::uint32_t bits = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                bits |= std::uint32_t(in.byte()) << shift;
+            const auto offset = qsizetype(std::int32_t(bits));
+            const QString before = box;
+            const LimitedEdit edit = limitedEdit(box, offset, offset, piecesText(in), MaxMessageLength);
+            if (offset >= before.size() && !edit.text.startsWith(before) && edit.text != cleanedText(before))
+                broken("an insert past the end did not append");
+            if (edit.text.size() > before.size() + edit.inserted.size())
+                broken("an insert added more than it inserted");
+            box = edit.text;
+            break;
         }
+        case 7: // the box's text is placed, as "Въведи" does
+            row.entry = box;
+            box.clear();
+            place();
+            break;
+        }
+        checkBox(box);
+        mustHold(invariants.check(row));
     }
     return 0;
 }

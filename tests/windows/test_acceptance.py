@@ -7,13 +7,11 @@ typing ASCII and Cyrillic on a Bulgarian keyboard layout, "Въведи" and
 "Чисти", pasting through Windows' clipboard, the pixels read from pictures of
 the window, and the exit status when the window is closed."""
 
-import pathlib
 import sys
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from wine_program import GREEN, SHOTS, WineProgram  # noqa: E402
-from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, HEADING, LAVENDER, cell_centre,  # noqa: E402
+from wine_program import GREEN, SHOTS, WineProgram
+from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, HEADING, LAVENDER, cell_centre,
                             cell_left, is_message_colour)
 
 

@@ -10,17 +10,12 @@ designed places with even gaps and even, unbroken borders, as on Linux
 Windows of its own, all at once."""
 
 import concurrent.futures
-import pathlib
-import sys
 import unittest
 
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "acceptance"))
-sys.path.insert(0, str(HERE))
-from wine_program import SHOTS, WineProgram  # noqa: E402
-from support.design import CELL_TWIPS, GREEN, to_device as device  # noqa: E402
-from support.screens import find_cells  # noqa: E402
-from test_scaling import border_width, box_faults  # noqa: E402
+from wine_program import SHOTS, WineProgram
+from support.design import CELL_TWIPS, GREEN, to_device as device
+from support.screens import find_cells
+from test_scaling import border_width, box_faults
 
 DPIS = (96, 120, 144, 192)
 

@@ -7,13 +7,10 @@ Once as Wine draws it itself (its "Decorated" setting off), from a picture of
 the frame, closing the program with that button; once as Wine asks an X
 window manager to draw it, from the hints it gives."""
 
-import pathlib
 import subprocess
-import sys
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from wine_program import SHOTS, WineProgram  # noqa: E402
+from wine_program import SHOTS, WineProgram
 
 WINE_DRAWS_THE_FRAME = {r"HKEY_CURRENT_USER\Software\Wine\X11 Driver": {"Decorated": "N"}}
 # Wine's default look: the caption's colour and the face of its buttons.

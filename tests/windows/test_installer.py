@@ -11,13 +11,11 @@ Also the portable zip: the same folder."""
 import os
 import pathlib
 import subprocess
-import sys
 import time
 import unittest
 import zipfile
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from wine_session import WineSession  # noqa: E402
+from wine_session import WineSession
 
 BUILD = pathlib.Path(os.environ.get("PIMAROK_WINDOWS_BUILD", "build-windows"))
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pimarok"

@@ -10,17 +10,13 @@ clipboard), and pictures of the window."""
 import os
 import pathlib
 import subprocess
-import sys
 import tempfile
 import time
 
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "acceptance"))
-sys.path.insert(0, str(HERE))
-from wine_session import WineSession  # noqa: E402
-from support.design import CAPTION_END, CLIENT_SIZE, GREEN, cell_centre  # noqa: E402
-from support.x11 import Screenshot, send_close_request  # noqa: E402
-from xtest_driver import ClipboardOwner, XTestDriver  # noqa: E402
+from wine_session import WineSession
+from support.design import CAPTION_END, CLIENT_SIZE, GREEN, cell_centre
+from support.x11 import Screenshot, send_close_request
+from support.xtest_driver import ClipboardOwner, XTestDriver
 
 PROGRAM = os.environ.get("PIMAROK_WINDOWS_PROGRAM", "build-windows/Pimarok/pimarok.exe")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build-windows/shots"))

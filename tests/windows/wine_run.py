@@ -16,8 +16,7 @@ import pathlib
 import subprocess
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from wine_session import WineSession  # noqa: E402
+from wine_session import WineSession
 
 
 def is_qtest(program):

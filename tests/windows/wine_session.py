@@ -13,15 +13,13 @@ import pathlib
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
 # The tests' shared helpers (tests/support), also when run by CMake's
 # emulator or by hand.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from support.processes import end_child  # noqa: E402
-from support.x11 import start_xvfb  # noqa: E402
+from support.processes import end_child
+from support.x11 import start_xvfb
 
 # Wine has no Times New Roman; Liberation Serif has its metrics.
 FONT_REPLACEMENT = (r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements",
