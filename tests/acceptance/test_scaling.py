@@ -21,7 +21,7 @@ import unittest
 from support.design import (BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, HEADINGS,
                             LAVENDER, cell_centre, to_device)
 from support.processes import run
-from support.screens import edge, find_cells
+from support.screens import border_width, box_faults, edge, find_cells, run_length
 from support.x11 import XServer
 from support.program import Program, tools_missing
 
@@ -45,10 +45,6 @@ BULGARIAN = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ"
 CHARACTERS = ([*BULGARIAN, *BULGARIAN.lower(), *"0123456789", *"!\"№;%:?*()_+-=,./\\|§€@#$^&[]{}<>'~`„“«»—",
                "\U0001F600", "а\u0301", "Ю\u0301", "ѝ"])
 MESSAGES = [CHARACTERS[i:i + 25] for i in range(0, len(CHARACTERS), 25)]
-
-def border_width(scale):
-    return max(1, math.floor(scale + 0.5))
-
 
 class Session:
     """One scale: the program started once, the pictures and facts the checks need."""
@@ -100,40 +96,6 @@ class Session:
         for text in MESSAGES:
             self.message("".join(text))
             self.letters.append((text, self.app.screenshot()))
-
-
-def run_length(pixels, colour):
-    count = 0
-    for pixel in pixels:
-        if pixel != colour:
-            break
-        count += 1
-    return count
-
-
-def box_faults(shot, box, border, fill=None):
-    """What is wrong with a cell's picture: its border must be `border` pixels
-    of black on every side and unbroken, the device pixel inside it all fill
-    (so no ink touches the border), and the pixel outside it the window's
-    background (so neither fill nor ink shows outside)."""
-    left, right, top, bottom = box
-    fill = fill or shot.at(left + border, bottom - border - 1)
-    faults = []
-    for y in range(top - 1, bottom + 1):
-        for x in range(left - 1, right + 1):
-            outside = not (left <= x < right and top <= y < bottom)
-            depth = min(x - left, right - 1 - x, y - top, bottom - 1 - y)
-            if outside:
-                expected = LAVENDER
-            elif depth < border:
-                expected = BLACK
-            elif depth == border:
-                expected = fill
-            else:
-                continue
-            if shot.at(x, y) != expected:
-                faults.append((x, y, shot.at(x, y), expected))
-    return faults
 
 
 def ink_inside(shot, box, border):

@@ -122,7 +122,7 @@ class BadArguments(unittest.TestCase):
         cls.program = accessibility_bus.Program(SESSION, accessibility_bus.program_path())
         try:
             cls.frame = cls.wait_for(cls.find_frame, "the program on the accessibility bus")
-            cls.wait_for(lambda: cls.frame.get_child_count() > 30, "the window's controls")
+            cls.wait_for(cls.row_is_whole, "the window's controls")
         except BaseException:
             cls.program.close()
             raise
@@ -132,6 +132,16 @@ class BadArguments(unittest.TestCase):
         errors = cls.program.close()
         for marker in ("AddressSanitizer", "runtime error:", "LeakSanitizer"):
             assert marker not in errors, errors
+
+    @classmethod
+    def row_is_whole(cls):
+        """The window's controls are there, the row with its 25 cells among them."""
+        cls.frame.clear_cache()
+        for i in range(cls.frame.get_child_count()):
+            child = cls.frame.get_child_at_index(i)
+            if child is not None and child.get_role_name() == "panel":
+                return child.get_child_count() == 25
+        return False
 
     @classmethod
     def find_frame(cls):
@@ -161,6 +171,9 @@ class BadArguments(unittest.TestCase):
     def control(self, role_name, name):
         return next(c for c in self.children(self.frame) if c.get_role_name() == role_name and c.get_name() == name)
 
+    def row(self):
+        return next(c for c in self.children(self.frame) if c.get_role_name() == "panel")
+
     def objects(self):
         position_list = self.control("list", "Начална позиция")
         return {
@@ -169,7 +182,8 @@ class BadArguments(unittest.TestCase):
             "list": position_list,
             "list entry": position_list.get_child_at_index(3),
             "button": self.control("push button", "Въведи"),
-            "cell": self.control("label", "Поле 1: празно"),
+            "row": self.row(),
+            "cell": next(c for c in self.children(self.row()) if c.get_name() == "Поле 1: празно"),
             "window": self.frame,
         }
 
@@ -180,8 +194,7 @@ class BadArguments(unittest.TestCase):
 
     def assert_answering(self):
         self.assertIsNone(self.program.process.poll(), "the program ended")
-        self.frame.clear_cache()
-        self.assertGreater(self.frame.get_child_count(), 30)
+        self.assertTrue(self.row_is_whole(), "the window's controls are gone")
 
     def test_every_call_is_answered_at_once(self):
         for name, accessible in self.objects().items():

@@ -5,7 +5,9 @@
 """The design read back from screenshots: where the cells are, and where a
 control's edge leaves the window's background."""
 
-from support.design import LAVENDER, to_device
+import math
+
+from support.design import BLACK, LAVENDER, to_device
 
 
 def find_cells(shot, scale):
@@ -39,3 +41,41 @@ def edge(pixels, start, step):
     while pixels[start] == LAVENDER:
         start += step
     return start
+
+
+def border_width(scale):
+    return max(1, math.floor(scale + 0.5))
+
+
+def run_length(pixels, colour):
+    count = 0
+    for pixel in pixels:
+        if pixel != colour:
+            break
+        count += 1
+    return count
+
+
+def box_faults(shot, box, border, fill=None):
+    """What is wrong with a cell's picture: its border must be `border` pixels
+    of black on every side and unbroken, the device pixel inside it all fill
+    (so no ink touches the border), and the pixel outside it the window's
+    background (so neither fill nor ink shows outside)."""
+    left, right, top, bottom = box
+    fill = fill or shot.at(left + border, bottom - border - 1)
+    faults = []
+    for y in range(top - 1, bottom + 1):
+        for x in range(left - 1, right + 1):
+            outside = not (left <= x < right and top <= y < bottom)
+            depth = min(x - left, right - 1 - x, y - top, bottom - 1 - y)
+            if outside:
+                expected = LAVENDER
+            elif depth < border:
+                expected = BLACK
+            elif depth == border:
+                expected = fill
+            else:
+                continue
+            if shot.at(x, y) != expected:
+                faults.append((x, y, shot.at(x, y), expected))
+    return faults

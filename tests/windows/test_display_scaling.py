@@ -6,7 +6,8 @@
 150 and 200 % (the prefix's LogPixels), from pictures of the window: its
 client area the designed size times the scale, and the row of cells on their
 designed places with even gaps and even, unbroken borders, as on Linux
-(tests/acceptance/test_scaling.py, whose measures these are). Each scale in a
+(tests/acceptance/test_scaling.py, whose measures these are, from
+tests/support/screens.py). Each scale in a
 Windows of its own, all at once."""
 
 import concurrent.futures
@@ -15,7 +16,7 @@ import unittest
 from wine_program import SHOTS, WineProgram
 from support.design import CELL_TWIPS, GREEN, to_device as device
 from support.screens import find_cells
-from test_scaling import border_width, box_faults
+from support.screens import border_width, box_faults
 
 DPIS = (96, 120, 144, 192)
 

@@ -73,12 +73,17 @@ class WineSession:
     def wine(self, *command, timeout=120):
         """Runs a Windows program to its end; gives what it printed. Its output
         goes to a file, not a pipe: the Windows services it may start hold on
-        to their inherited streams, and a pipe would never close."""
-        with tempfile.TemporaryFile() as output:
-            finished = subprocess.run(["wine", *command], env=self.env, timeout=timeout,
-                                      stdout=output, stderr=subprocess.STDOUT)
-            output.seek(0)
-            printed = output.read().decode("utf-8", "replace")
+        to their inherited streams, and a pipe would never close. Wine that
+        finds its temporary folder half made by another Wine starting beside
+        it mends the folder and asks to be run again: it is, up to twice."""
+        for _ in range(3):
+            with tempfile.TemporaryFile() as output:
+                finished = subprocess.run(["wine", *command], env=self.env, timeout=timeout,
+                                          stdout=output, stderr=subprocess.STDOUT)
+                output.seek(0)
+                printed = output.read().decode("utf-8", "replace")
+            if finished.returncode == 0 or "please try running the same command again" not in printed:
+                break
         if finished.returncode != 0:
             raise RuntimeError(f"wine {' '.join(command)} ended with {finished.returncode}:\n{printed}")
         return printed
