@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
             text += QString::fromUcs4(std::array<char32_t, 1>{char32_t(0x1F600 + (round * 25 + i) % 80)}.data(), 1);
         return text;
     };
-    std::vector<double> marked, marksOnly, chains, emoji;
+    std::vector<double> marked, marksOnly, chains, chainsOnly, emoji, emojiOnly;
     for (int round = 0; round < 400; ++round) {
         entry->setText(markedLetters(round));
         double start = cpuMs();
@@ -141,6 +141,7 @@ int main(int argc, char *argv[])
         entry->setText(singleEmoji(round));
         start = cpuMs();
         enter->click();
+        emojiOnly.push_back(cpuMs() - start);
         paint();
         emoji.push_back(cpuMs() - start);
         clear->click();
@@ -149,6 +150,7 @@ int main(int argc, char *argv[])
         entry->setText(emojiChains(round));
         start = cpuMs();
         enter->click();
+        chainsOnly.push_back(cpuMs() - start);
         paint();
         chains.push_back(cpuMs() - start);
         clear->click();
@@ -169,12 +171,21 @@ int main(int argc, char *argv[])
     const Figures marksOnlyFigures = summarise(marksOnly);
     const Figures chainFigures = summarise(chains);
     const Figures emojiFigures = summarise(emoji);
+    const Figures emojiOnlyFigures = summarise(emojiOnly);
+    const Figures chainsOnlyFigures = summarise(chainsOnly);
     std::printf("| \"Въведи\" with 25 new letters of 11 marks each (12 code points), placement and fitting only "
                 "| %.3f | %.3f | %.3f | %.2f |\n",
                 marksOnlyFigures.median, marksOnlyFigures.low, marksOnlyFigures.high,
                 marksOnlyFigures.median / base.median);
     std::printf("| \"Въведи\" with 25 new letters of 11 marks each, with repaint | %.3f | %.3f | %.3f | %.2f |\n",
                 markedFigures.median, markedFigures.low, markedFigures.high, markedFigures.median / base.median);
+    std::printf("| \"Въведи\" with 25 single emoji, placement and fitting only | %.3f | %.3f | %.3f | %.2f |\n",
+                emojiOnlyFigures.median, emojiOnlyFigures.low, emojiOnlyFigures.high,
+                emojiOnlyFigures.median / base.median);
+    std::printf("| \"Въведи\" with 25 new pieces of 6 joined emoji, placement and fitting only "
+                "| %.3f | %.3f | %.3f | %.2f |\n",
+                chainsOnlyFigures.median, chainsOnlyFigures.low, chainsOnlyFigures.high,
+                chainsOnlyFigures.median / base.median);
     std::printf("| \"Въведи\" with 25 single emoji, with repaint | %.3f | %.3f | %.3f | %.2f |\n", emojiFigures.median,
                 emojiFigures.low, emojiFigures.high, emojiFigures.median / base.median);
     std::printf("| \"Въведи\" with 25 new pieces of 6 joined emoji (11 code points), with repaint "
