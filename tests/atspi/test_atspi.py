@@ -9,7 +9,6 @@ accessibility bus only, with the desktop's own accessibility stack, in a
 session of its own. The client reads the tree, picks a start, types a note,
 presses the buttons and a cell by their actions and listens to the events."""
 
-import os
 import re
 import unittest
 
@@ -40,17 +39,7 @@ def setUpModule():
     """One session for every test: the AT-SPI client library keeps its first
     accessibility bus for the life of the process."""
     global Atspi, GLib, SESSION
-    SESSION = accessibility_bus.DesktopSession()
-    try:
-        os.environ.update(SESSION.env)
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi as atspi, GLib as glib
-        Atspi, GLib = atspi, glib
-        Atspi.init()
-    except BaseException:
-        SESSION.close()
-        raise
+    SESSION, Atspi, GLib = accessibility_bus.client_session()
 
 
 def tearDownModule():

@@ -11,7 +11,6 @@ negative, huge, reversed or past the end, through Debian's own AT-SPI client
 library. Each call is answered at once, with an empty or invalid answer or an
 error, and the program stays alive and answering after all of them."""
 
-import os
 import time
 import unittest
 
@@ -32,19 +31,8 @@ AT_ONCE = 3.0
 
 def setUpModule():
     global Atspi, GLib, SESSION
-    SESSION = accessibility_bus.DesktopSession()
-    try:
-        os.environ.update(SESSION.env)
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi as atspi, GLib as glib
-        Atspi, GLib = atspi, glib
-        Atspi.init()
-        # A hang shows as a timeout of the call, not as a test that never ends.
-        Atspi.set_timeout(20000, 30000)
-    except BaseException:
-        SESSION.close()
-        raise
+    # A hang shows as a timeout of the call, not as a test that never ends.
+    SESSION, Atspi, GLib = accessibility_bus.client_session(timeouts=(20000, 30000))
 
 
 def tearDownModule():

@@ -177,3 +177,24 @@ class Program:
 
 def program_path():
     return str(pathlib.Path(os.environ.get("PIMAROK_PROGRAM", "build/pimarok")).resolve())
+
+
+def client_session(timeouts=None):
+    """A DesktopSession with the AT-SPI client library bound to its buses:
+    (session, Atspi, GLib). The library keeps the first accessibility bus it
+    finds for the life of the process, so a test module opens one and keeps
+    it; `timeouts` (milliseconds, for calls and for starting) make a hang
+    show as a failed call."""
+    session = DesktopSession()
+    try:
+        os.environ.update(session.env)
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, GLib as glib
+        Atspi.init()
+        if timeouts:
+            Atspi.set_timeout(*timeouts)
+        return session, Atspi, glib
+    except BaseException:
+        session.close()
+        raise
