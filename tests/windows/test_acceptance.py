@@ -40,7 +40,7 @@ class WineAcceptance(unittest.TestCase):
             self.app.click(*cell_centre(start))
         self.app.click(*ENTRY_BOX)
         if paste:
-            self.app.paste(text)
+            self.app.paste_into_entry_box(text)
         else:
             self.app.type(text)
         self.app.click(*ENTER_BUTTON)

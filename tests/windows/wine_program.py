@@ -138,6 +138,18 @@ class WineProgram:
         self.clipboard.set_text(text)
         self.key("ctrl+v")
 
+    def paste_into_entry_box(self, text):
+        """Pastes into the empty entry box and waits until Wine has fetched
+        the text from the X clipboard and the box shows it: that happens
+        after the key, and the box is left out of settle()."""
+        self.paste(text)
+        self.wait_until(lambda: self.entry_box_ink() > 40, timeout=30)
+
+    def entry_box_ink(self):
+        """How many dark pixels the entry box shows: a caret has about 20."""
+        shot = self.screenshot()
+        return sum(1 for y in range(98, 122) for x in range(138, 440) if sum(shot.at(x, y)) < 240)
+
     def settle(self, timeout=10.0):
         """Waits until the window's picture stops changing; the entry box,
         whose caret blinks, is left out."""
