@@ -155,9 +155,9 @@ class ClipboardOwner:
     UTF8_STRING to whoever asks, from a thread with a connection of its own,
     so a program that pastes gets its answer while the driver goes on."""
 
-    def __init__(self, display_name):
+    def __init__(self, display_name, text=""):
         self.display = xdisplay.Display(display_name)
-        self._text = b""
+        self._text = text.encode("utf-8")
         self._atoms = {name: self.display.intern_atom(name)
                        for name in ("CLIPBOARD", "TARGETS", "UTF8_STRING")}
         self._window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
@@ -165,6 +165,7 @@ class ClipboardOwner:
         if self.display.get_selection_owner(self._atoms["CLIPBOARD"]) != self._window:
             raise RuntimeError("could not take the clipboard")
         self.texts_given = 0
+        self.targets_asked = 0
         self.lost = False
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._serve, name="clipboard owner", daemon=True)
@@ -199,6 +200,7 @@ class ClipboardOwner:
             if request.target == atoms["TARGETS"]:
                 request.requestor.change_property(target_property, Xatom.ATOM, 32,
                                                   [atoms["TARGETS"], atoms["UTF8_STRING"]])
+                self.targets_asked += 1
             elif request.target == atoms["UTF8_STRING"]:
                 request.requestor.change_property(target_property, atoms["UTF8_STRING"], 8, self._text)
                 self.texts_given += 1

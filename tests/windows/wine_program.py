@@ -134,8 +134,12 @@ class WineProgram:
         # owner that stays the same, as Windows' clipboard would.
         self.clipboard.close()
         self.clipboard = None
-        self.clipboard = ClipboardOwner(self.session.display)
-        self.clipboard.set_text(text)
+        self.clipboard = ClipboardOwner(self.session.display, text)
+        # Wine follows a new owner from a thread of its own, asking what it
+        # offers; a paste before that would give what the last owner had.
+        deadline = time.monotonic() + 10
+        while self.clipboard.targets_asked == 0 and time.monotonic() < deadline:
+            time.sleep(0.02)
         self.key("ctrl+v")
 
     def paste_into_entry_box(self, text):
