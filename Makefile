@@ -16,6 +16,20 @@
 
 all: build
 
+# The cores this run may use: nproc honours the CPU affinity and the cgroup's
+# quota, where the machine's own count does not. Every build step and test
+# set takes its share from here (JOBS=N overrides it): the compilers through
+# CMAKE_BUILD_PARALLEL_LEVEL, CMake's moc step through CMAKE_AUTOGEN_PARALLEL,
+# the test sets through ctest's -j, the package builds and clazy through nproc.
+JOBS ?= $(shell nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+# Two sets of window tests run side by side, each with half of the cores (at
+# least two: most of their time is spent waiting for servers they start); the
+# arm64 set runs under qemu, a quarter.
+TEST_JOBS := $(shell echo $$(( $(JOBS) / 2 > 2 ? $(JOBS) / 2 : 2 )))
+ARM64_TEST_JOBS := $(shell echo $$(( $(JOBS) / 4 > 1 ? $(JOBS) / 4 : 1 )))
+CONFIGURE_JOBS := -DCMAKE_AUTOGEN_PARALLEL=$(JOBS)
+
 # The packages are checked once per make invocation: targets that call make
 # again pass PIMAROK_DEPS=checked to the inner one.
 PIMAROK_DEPS ?=
@@ -25,7 +39,7 @@ deps-run deps-test deps-bench deps-package deps-windows:
 
 # The program alone, in build/; `make test` builds the tests and benchmarks as well.
 build: deps-run
-	cmake --preset dev
+	cmake --preset dev $(CONFIGURE_JOBS)
 	cmake --build --preset dev --target pimarok
 
 run: build
@@ -45,55 +59,55 @@ run: build
 # (and build-bench/).
 test: deps-test
 	@if [ -n "$(WINDOWS_IF_CACHED)" ] && [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps windows; fi
-	cmake --preset dev -DPIMAROK_BENCH=ON
+	cmake --preset dev -DPIMAROK_BENCH=ON $(CONFIGURE_JOBS)
 	cmake --build --preset dev
 	$(MAKE) --no-print-directory build-sanitize build-fuzz $(WINDOWS_IF_CACHED:%=build-%) PIMAROK_DEPS=checked
 	$(MAKE) --no-print-directory -j5 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
 		arm64-beside-tests $(WINDOWS_IF_CACHED:%=ctest-%) PIMAROK_DEPS=checked
 
 arm64-beside-tests:
-	cmake --preset arm64
+	cmake --preset arm64 $(CONFIGURE_JOBS)
 	nice -n 15 cmake --build --preset arm64
-	ctest --preset arm64
+	ctest --preset arm64 -j$(ARM64_TEST_JOBS)
 
 test-sanitize: build-sanitize
-	ctest --preset sanitize
+	ctest --preset sanitize -j$(TEST_JOBS)
 
 test-fuzz: build-fuzz
 	ctest --preset fuzz
 
 test-arm64: build-arm64
-	ctest --preset arm64
+	ctest --preset arm64 -j$(ARM64_TEST_JOBS)
 
 build-sanitize: deps-test
-	cmake --preset sanitize
+	cmake --preset sanitize $(CONFIGURE_JOBS)
 	cmake --build --preset sanitize
 
 build-fuzz: deps-test
-	cmake --preset fuzz
+	cmake --preset fuzz $(CONFIGURE_JOBS)
 	cmake --build --preset fuzz
 
 build-arm64: deps-test
-	cmake --preset arm64
+	cmake --preset arm64 $(CONFIGURE_JOBS)
 	cmake --build --preset arm64
 
 ctest-default:
-	ctest --preset default
+	ctest --preset default -j$(TEST_JOBS)
 
 ctest-sanitize:
-	ctest --preset sanitize
+	ctest --preset sanitize -j$(TEST_JOBS)
 
 ctest-fuzz:
 	ctest --preset fuzz
 
 ctest-arm64:
-	ctest --preset arm64
+	ctest --preset arm64 -j$(ARM64_TEST_JOBS)
 
 # Benchmarks: start-up against the same picture painted by one widget (after
 # checking that it is the same picture) and bare Qt windows; the handlers' CPU
 # time and growth.
 bench: deps-bench
-	cmake --preset bench
+	cmake --preset bench $(CONFIGURE_JOBS)
 	cmake --build --preset bench
 	PYTHONPATH=tests python3 bench/compare_frames.py build-bench
 	PYTHONPATH=tests python3 bench/run_startup.py build-bench
@@ -136,4 +150,4 @@ build-windows: deps-windows
 	./scripts/windows/build --package
 
 ctest-windows:
-	ctest --test-dir build-windows -L '^(row|windows)$$' -j8 --output-on-failure
+	ctest --test-dir build-windows -L '^(row|windows)$$' -j$(TEST_JOBS) --output-on-failure
