@@ -1,5 +1,5 @@
 // SPDX-FileCopyrightText: 2026 Pimarok developers
-// SPDX-FileCopyrightText: 2026 The Pimarok developers
+// SPDX-FileCopyrightText: 2026 Pimarok developers
 //
 // SPDX-License-Identifier: MIT
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 
 # SPDX-FileCopyrightText: 2026 Pimarok developers
-# SPDX-FileCopyrightText: 2026 The Pimarok developers
+# SPDX-FileCopyrightText: 2026 Pimarok developers
 #
 # SPDX-License-Identifier: MIT
 
