@@ -12,7 +12,8 @@
 .PHONY: all deps deps-run deps-test deps-bench deps-package build run test test-sanitize test-fuzz \
         test-arm64 build-sanitize build-fuzz build-arm64 ctest-default ctest-sanitize ctest-fuzz \
         ctest-arm64 arm64-beside-tests bench soak-orca package clean \
-        windows deps-windows build-windows test-windows ctest-windows
+        windows deps-windows build-windows test-windows ctest-windows \
+        deps-roots test-roots test-offscreen
 
 all: build
 
@@ -34,7 +35,7 @@ CONFIGURE_JOBS := -DCMAKE_AUTOGEN_PARALLEL=$(JOBS)
 # again pass PIMAROK_DEPS=checked to the inner one.
 PIMAROK_DEPS ?=
 deps: deps-run
-deps-run deps-test deps-bench deps-package deps-windows:
+deps-run deps-test deps-bench deps-package deps-windows deps-roots:
 	@if [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps $(@:deps-%=%); fi
 
 # The program alone, in build/; `make test` builds the tests and benchmarks as well.
@@ -64,6 +65,21 @@ test: deps-test
 	$(MAKE) --no-print-directory build-sanitize build-fuzz $(WINDOWS_IF_CACHED:%=build-%) PIMAROK_DEPS=checked
 	$(MAKE) --no-print-directory -j5 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
 		arm64-beside-tests $(WINDOWS_IF_CACHED:%=ctest-%) PIMAROK_DEPS=checked
+
+# The same `make test` as a newcomer's: in fresh roots of Debian 12 and 13 made
+# by mmdebstrap, each with a clone of HEAD, beside the Debian package built in
+# a fresh buildd root of each and Debian testing's build with its offscreen
+# tests; one summary line each (scripts/test-roots). Needs root and the
+# Debian archive; CI runs this.
+test-roots: deps-roots
+	./scripts/test-roots
+
+# The program and the tests that need no display: the row logic and the
+# window on Qt's offscreen platform (what Debian testing's entry runs).
+test-offscreen: deps-package
+	cmake --preset dev $(CONFIGURE_JOBS)
+	cmake --build --preset dev
+	ctest --preset default -j$(TEST_JOBS) -L '^(row|window)$$'
 
 arm64-beside-tests:
 	cmake --preset arm64 $(CONFIGURE_JOBS)
