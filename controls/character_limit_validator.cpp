@@ -1,5 +1,4 @@
 // SPDX-FileCopyrightText: 2026 Pimarok developers
-// SPDX-FileCopyrightText: 2026 Pimarok developers
 //
 // SPDX-License-Identifier: MIT
 

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 
 # SPDX-FileCopyrightText: 2026 Pimarok developers
-# SPDX-FileCopyrightText: 2026 Pimarok developers
 #
 # SPDX-License-Identifier: MIT
 
