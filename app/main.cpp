@@ -6,6 +6,7 @@
 #include "display_check.h"
 #include "logical_size_keeper.h"
 #include "pimarok_window.h"
+#include "qt_decorations_off.h"
 #include "scale_settings_check.h"
 #include "top_level.h"
 #include "window_state_keeper.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
 {
     setApplicationNames();
     pimarok::ScaleSettingsCheck::run();
+    pimarok::switchOffQtDecorations();
     pimarok::DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
