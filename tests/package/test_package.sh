@@ -60,6 +60,8 @@ check_build() {
     for library_package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 fonts-liberation2; do
         grep -q "$library_package" <<<"$depends" || fail "$arch: $library_package missing from Depends"
     done
+    # Tied to the exact Qt build, whose private headers the shell uses.
+    grep -Eq 'qt6-base(-private)?-abi \(= [0-9.]+\)' <<<"$depends" || fail "$arch: Qt's private ABI missing from Depends"
     [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "$arch: section"
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "$arch: architecture"
 
