@@ -202,7 +202,7 @@ class WithInput(WestonCase):
         menus = wait_until(lambda: self.app.requests("xdg_toplevel.show_window_menu"), timeout=10,
                            what="the window menu asked for")
         seat, serial, x, y = menus[-1].split(", ")
-        self.assertTrue(seat.startswith("wl_seat@"), seat)
+        self.assertRegex(seat, r"^wl_seat[@#]\d+$")
         # At the point clicked, in the window's own coordinates, for the button's press.
         self.assertEqual((int(x), int(y)), (BORDER + 200, BORDER + self.title_bar_height - self.title_bar_height // 2))
         presses = self.app.events("wl_pointer.button")
