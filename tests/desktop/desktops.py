@@ -341,7 +341,10 @@ class KWin(Compositor):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
                "XDG_RUNTIME_DIR": str(runtime), "XDG_CONFIG_HOME": str(home / "config"),
                "XDG_CACHE_HOME": str(home / "cache"), "XDG_DATA_HOME": str(home / "data"),
-               "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1"}
+               "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1",
+               # Painted by the processor, as on a machine without a GPU:
+               # KWin 5 would try OpenGL on the X server first, and give up.
+               "KWIN_COMPOSE": "Q"}
         self.log = tempfile.TemporaryFile()
         try:
             self.bus = SessionBus(env)

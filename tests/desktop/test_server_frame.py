@@ -9,10 +9,13 @@
 fixed size, and tiled, and KWin. The program asks for the compositor's frame
 and draws no title bar of its own, so that exactly one frame shows, with the
 client area as it shows on X11; and on sway, the output's scale changing
-while the program runs. Name the desktop (sway-floating, sway-tiled, kwin,
-sway-scale) as the first argument to test on that one alone."""
+while the program runs; and beside it a plain Qt window, showing the faults
+of Qt that the shell works around. Name the desktop (sway-floating,
+sway-tiled, kwin, sway-scale) or qt-faults as the first argument to test
+that one alone."""
 
 import os
+import re
 import sys
 import unittest
 
@@ -22,6 +25,7 @@ from support.design import CAPTION, CLIENT_SIZE, GREEN
 from support.processes import wait_until
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
+PLAIN_QT_WINDOW = os.environ.get("PIMAROK_PLAIN_QT_WINDOW", "build/tests/plain_qt_window")
 SERVER_SIDE = "2"
 # The tallest single frame above a window, KWin's Breeze at scale 1 with its
 # shadow's edge; the compositor's bar and the program's own one above it
@@ -158,8 +162,10 @@ class ScaleChange(unittest.TestCase):
         self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
         # sway 1.10 keeps a floating window at its place in the output's
         # logical pixels, half of which are left at scale 2: moved back in
-        # view, it shows whole.
-        self.sway.swaymsg(f'[app_id="{self.ENTRY}"]', "move", "position", "center")
+        # view, it shows whole. (Where Qt makes the window anew for the new
+        # scale, there is a moment without one to move.)
+        wait_until(lambda: self.sway.swaymsg(f'[app_id="{self.ENTRY}"]', "move", "position", "center"),
+                   what="the window moved into view")
         origin, followed = self.wait_for_picture(running, 2)
         # Still in the compositor's frame, asked for again for the new window.
         self.assertEqual(running.events("zxdg_toplevel_decoration_v1.configure")[-1], SERVER_SIDE)
@@ -173,6 +179,93 @@ class ScaleChange(unittest.TestCase):
         self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from a start at scale 2")
 
 
+class QtFaults(unittest.TestCase):
+    """A plain Qt window of fixed size, without the program's workarounds, on
+    sway, which tiles it: each fault of Qt that the shell works around on
+    this Qt is still there, and where the shell works one around no longer,
+    Qt does right by itself. A Qt that mends a fault fails here, and its
+    workaround can go."""
+
+    SIZE = (300, 200)
+
+    def setUp(self):
+        missing = tools_missing("sway", "swaymsg", "setpriv")
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        self.sway = Sway()
+        self.addCleanup(self.sway.close)
+        self.window = WaylandProgram(self.sway, PLAIN_QT_WINDOW, unprivileged=True)
+        self.addCleanup(self.window.close)
+        self.worked_around = wait_until(self.named_faults, what="the plain window naming the faults")
+
+    def named_faults(self):
+        if self.window.process.poll() is not None:
+            raise AssertionError(f"the plain window ended with {self.window.process.returncode}:\n"
+                                 + self.window.printed())
+        named = re.search(r"worked around: (.*)", self.window.printed())
+        return {fault: value == "1" for fault, value in re.findall(r"([\w-]+)=(\d)", named.group(1))} if named else None
+
+    def commits(self):
+        """Each commit of the window's surface: the window geometry and the
+        size of the buffer attached with it, and the protocol messages before it."""
+        sizes, geometry, attached, before, commits = {}, None, None, [], []
+        for message in self.window.messages():
+            sent, interface, name, arguments = message
+            before.append(message)
+            if (interface, name) == ("wl_shm_pool", "create_buffer"):
+                made = arguments.split(", ")
+                sizes[re.search(r"\d+$", made[0]).group()] = (int(made[2]), int(made[3]))
+            elif (interface, name) == ("xdg_surface", "set_window_geometry"):
+                geometry = tuple(int(value) for value in arguments.split(", ")[2:])
+            elif (interface, name) == ("wl_surface", "attach"):
+                attached = sizes.get(re.search(r"wl_buffer[@#](\d+)", arguments).group(1))
+            elif (interface, name) == ("wl_surface", "commit") and attached:
+                commits.append((geometry, attached, list(before)))
+        return commits
+
+    def test_decoration_mode_is_asked_for(self):
+        wait_until(self.commits, what="the plain window's first buffer")
+        self.assertTrue(self.window.requests("zxdg_decoration_manager_v1.get_toplevel_decoration"),
+                        "Qt made no decoration object of its own")
+        asked = self.window.requests("zxdg_toplevel_decoration_v1.set_mode")
+        if self.worked_around["leaves-decoration-mode-unset"]:
+            self.assertEqual(asked, [], "Qt asks for a decoration mode now")
+        else:
+            self.assertIn(SERVER_SIDE, asked)
+
+    def test_configured_size_is_bounded_by_the_window(self):
+        def tiled():
+            for geometry, _, before in self.commits():
+                sizes = [tuple(int(value) for value in arguments.split(", ")[:2])
+                         for sent, interface, name, arguments in before
+                         if not sent and (interface, name) == ("xdg_toplevel", "configure")]
+                if any(size[0] > self.SIZE[0] for size in sizes):
+                    return geometry
+            return None
+
+        geometry = wait_until(tiled, what="the plain window's answer to its tile")
+        if self.worked_around["takes-unbounded-configured-size"]:
+            self.assertNotEqual(geometry, self.SIZE, "Qt keeps the window's own size now")
+        else:
+            self.assertEqual(geometry, self.SIZE)
+
+    def test_new_output_scale_is_followed(self):
+        wait_until(self.commits, what="the plain window's first buffer")
+        self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
+
+        def after_the_new_scale():
+            for geometry, buffer, before in self.commits():
+                if any(not sent and (interface, name, arguments) == ("wl_output", "scale", "2")
+                       for sent, interface, name, arguments in before):
+                    if self.worked_around["keeps-old-buffer-scale"] or buffer == tuple(2 * n for n in geometry):
+                        return geometry, buffer
+            return None
+
+        geometry, buffer = wait_until(after_the_new_scale, what="a buffer after the new scale")
+        if self.worked_around["keeps-old-buffer-scale"]:
+            self.assertEqual(buffer, geometry, "Qt follows a new scale by itself now")
+
+
 def load_tests(loader, tests, pattern):
     chosen = sys.argv[1] if len(sys.argv) > 1 else None
     suite = unittest.TestSuite()
@@ -182,6 +275,8 @@ def load_tests(loader, tests, pattern):
             suite.addTests(loader.loadTestsFromTestCase(case))
     if chosen in (None, "sway-scale"):
         suite.addTests(loader.loadTestsFromTestCase(ScaleChange))
+    if chosen in (None, "qt-faults"):
+        suite.addTests(loader.loadTestsFromTestCase(QtFaults))
     return suite
 
 
