@@ -60,6 +60,10 @@ class ServerFrame:
 
     def setUp(self):
         self.app = WaylandProgram(self.compositor, PROGRAM, unprivileged=isinstance(self.compositor, Sway))
+        # The window gone from the screen, before the next test's comes: a
+        # compositor may show it for a moment after the program has ended.
+        self.addCleanup(wait_until, lambda: find_client_area(self.compositor.screenshot()) is None,
+                        what="the window gone from the screen")
         self.addCleanup(self.app.close)
         self.entry_id, _ = desktop_entry()
         self.origin, self.shot = wait_until(self.client_area_shown, what="the window on the screen")
