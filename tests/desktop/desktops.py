@@ -9,6 +9,7 @@ devices), sway (headless, as an unprivileged user, since it refuses root) and
 KWin (virtual, with a session bus of its own). Every server here is started by
 the test and ended by its process id."""
 
+import collections
 import configparser
 import json
 import pwd
@@ -415,7 +416,14 @@ class KWin(Compositor):
 # and the message with its arguments. An object is named interface@id before
 # 1.23 and interface#id from 1.23 on, in arguments too.
 PROTOCOL_LINE = re.compile(r"\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?(?P<discarded>discarded\s+)?(?P<sent>->\s+)?"
-                           r"(?P<interface>\w+)[@#]\d+\.(?P<message>\w+)\((?P<arguments>.*)\)$")
+                           r"(?P<interface>\w+)[@#](?P<object>\d+)\.(?P<message>\w+)\((?P<arguments>.*)\)$")
+# An object named in a message's arguments, its id in the group.
+PROTOCOL_OBJECT = r"[@#](\d+)"
+
+
+class Message(collections.namedtuple("Message", "sent interface object name arguments")):
+    """One message of the protocol log: a request if `sent`, else an event
+    handed to a listener; `object` is the id of the object it is for."""
 
 
 class WaylandProgram:
@@ -455,34 +463,47 @@ class WaylandProgram:
         return "\n".join(line for line in lines if not re.match(r"\[\s*\d+\.\d+\]", line))
 
     def messages(self):
-        """The protocol log: (sent, interface, message, arguments) for every
-        request sent and every event handed to a listener."""
+        """The protocol log: a Message for every request sent and every event
+        handed to a listener."""
         self.protocol.seek(0)
         logged = []
         for line in self.protocol.read().decode("utf-8", "replace").splitlines():
             message = PROTOCOL_LINE.match(line)
             if message and not message["discarded"]:
-                logged.append((bool(message["sent"]), message["interface"], message["message"],
-                               message["arguments"]))
+                logged.append(Message(bool(message["sent"]), message["interface"], message["object"],
+                                      message["message"], message["arguments"]))
         return logged
 
     def requests(self, name):
         """The arguments of every request `name` (e.g. xdg_toplevel.set_title) the program sent."""
         interface, request = name.split(".")
-        return [arguments for sent, logged_interface, message, arguments in self.messages()
-                if sent and (logged_interface, message) == (interface, request)]
+        return [message.arguments for message in self.messages()
+                if message.sent and (message.interface, message.name) == (interface, request)]
 
     def events(self, name):
         """The arguments of every event `name` (e.g. zxdg_toplevel_decoration_v1.configure) the program got."""
         interface, event = name.split(".")
-        return [arguments for sent, logged_interface, message, arguments in self.messages()
-                if not sent and (logged_interface, message) == (interface, event)]
+        return [message.arguments for message in self.messages()
+                if not message.sent and (message.interface, message.name) == (interface, event)]
 
     def buffer_sizes(self):
-        """The sizes of the buffers the program made for its surfaces."""
-        # new id, offset, width, height, stride, format
-        return {(int(arguments[2]), int(arguments[3]))
-                for arguments in (made.split(", ") for made in self.requests("wl_shm_pool.create_buffer"))}
+        """The sizes of the buffers the program showed in its windows (not
+        in its pointer's cursor, say)."""
+        windows, sizes, shown = set(), {}, set()
+        for message in self.messages():
+            if not message.sent:
+                continue
+            if (message.interface, message.name) == ("xdg_wm_base", "get_xdg_surface"):
+                windows.add(re.findall(PROTOCOL_OBJECT, message.arguments)[-1])
+            elif (message.interface, message.name) == ("wl_shm_pool", "create_buffer"):
+                # new id, offset, width, height, stride, format
+                made = message.arguments.split(", ")
+                sizes[re.search(PROTOCOL_OBJECT, made[0]).group(1)] = (int(made[2]), int(made[3]))
+            elif (message.interface, message.name) == ("wl_surface", "attach") and message.object in windows:
+                buffer = re.search(PROTOCOL_OBJECT, message.arguments)
+                if buffer and buffer.group(1) in sizes:
+                    shown.add(sizes[buffer.group(1)])
+        return shown
 
     def close(self):
         end_child(self.process)

@@ -19,8 +19,8 @@ import re
 import sys
 import unittest
 
-from desktops import (KWin, Sway, WaylandProgram, client_area_on_x11, desktop_entry, differing_pixels,
-                      find_client_area, tools_missing)
+from desktops import (PROTOCOL_OBJECT, KWin, Sway, WaylandProgram, client_area_on_x11, desktop_entry,
+                      differing_pixels, find_client_area, tools_missing)
 from support.design import CAPTION, CLIENT_SIZE, GREEN
 from support.processes import wait_until
 
@@ -210,22 +210,27 @@ class QtFaults(unittest.TestCase):
         return {fault: value == "1" for fault, value in re.findall(r"([\w-]+)=(\d)", named.group(1))} if named else None
 
     def commits(self):
-        """Each commit of the window's surface: the window geometry and the
-        size of the buffer attached with it, and the protocol messages before it."""
+        """Each commit of the window's surface with a buffer: the window
+        geometry and the size of the buffer, and the protocol messages before it."""
         sizes, geometry, attached, before, commits = {}, None, None, [], []
         for message in self.window.messages():
-            sent, interface, name, arguments = message
             before.append(message)
-            if (interface, name) == ("wl_shm_pool", "create_buffer"):
-                made = arguments.split(", ")
-                sizes[re.search(r"\d+$", made[0]).group()] = (int(made[2]), int(made[3]))
-            elif (interface, name) == ("xdg_surface", "set_window_geometry"):
-                geometry = tuple(int(value) for value in arguments.split(", ")[2:])
-            elif (interface, name) == ("wl_surface", "attach"):
-                attached = sizes.get(re.search(r"wl_buffer[@#](\d+)", arguments).group(1))
-            elif (interface, name) == ("wl_surface", "commit") and attached:
+            if (message.interface, message.name) == ("wl_shm_pool", "create_buffer"):
+                made = message.arguments.split(", ")
+                sizes[re.search(PROTOCOL_OBJECT, made[0]).group(1)] = (int(made[2]), int(made[3]))
+            elif (message.interface, message.name) == ("xdg_surface", "set_window_geometry"):
+                geometry = tuple(int(value) for value in message.arguments.split(", ")[2:])
+            elif (message.interface, message.name) == ("wl_surface", "attach"):
+                buffer = re.search(PROTOCOL_OBJECT, message.arguments)
+                attached = sizes.get(buffer.group(1)) if buffer else None
+            elif (message.interface, message.name) == ("wl_surface", "commit") and attached and geometry:
                 commits.append((geometry, attached, list(before)))
         return commits
+
+    def floating(self):
+        """The window floating, as sway puts the program's."""
+        self.sway.swaymsg('[app_id="org.example.plain-qt-window"]', "floating", "enable")
+        return self.sway.view("org.example.plain-qt-window")["type"] == "floating_con"
 
     def test_decoration_mode_is_asked_for(self):
         wait_until(self.commits, what="the plain window's first buffer")
@@ -240,9 +245,8 @@ class QtFaults(unittest.TestCase):
     def test_configured_size_is_bounded_by_the_window(self):
         def tiled():
             for geometry, _, before in self.commits():
-                sizes = [tuple(int(value) for value in arguments.split(", ")[:2])
-                         for sent, interface, name, arguments in before
-                         if not sent and (interface, name) == ("xdg_toplevel", "configure")]
+                sizes = [tuple(int(value) for value in message.arguments.split(", ")[:2]) for message in before
+                         if not message.sent and (message.interface, message.name) == ("xdg_toplevel", "configure")]
                 if any(size[0] > self.SIZE[0] for size in sizes):
                     return geometry
             return None
@@ -254,13 +258,16 @@ class QtFaults(unittest.TestCase):
             self.assertEqual(geometry, self.SIZE)
 
     def test_new_output_scale_is_followed(self):
+        # A tiled window is configured anew, and made anew by Qt, when the
+        # scale changes; a floating one, as the program's, is not.
+        wait_until(self.floating, what="the plain window floating")
         wait_until(self.commits, what="the plain window's first buffer")
         self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
 
         def after_the_new_scale():
             for geometry, buffer, before in self.commits():
-                if any(not sent and (interface, name, arguments) == ("wl_output", "scale", "2")
-                       for sent, interface, name, arguments in before):
+                if any(not message.sent and (message.interface, message.name, message.arguments)
+                       == ("wl_output", "scale", "2") for message in before):
                     if self.worked_around["keeps-old-buffer-scale"] or buffer == tuple(2 * n for n in geometry):
                         return geometry, buffer
             return None
