@@ -244,10 +244,21 @@ class QtFaults(unittest.TestCase):
 
     def test_configured_size_is_bounded_by_the_window(self):
         def tiled():
-            for geometry, _, before in self.commits():
-                sizes = [tuple(int(value) for value in message.arguments.split(", ")[:2]) for message in before
-                         if not message.sent and (message.interface, message.name) == ("xdg_toplevel", "configure")]
-                if any(size[0] > self.SIZE[0] for size in sizes):
+            """The window geometry first committed after the window took a
+            configure of its tile's size."""
+            tile = serial = answered = geometry = None
+            for message in self.window.messages():
+                call = (message.sent, message.interface, message.name)
+                if call == (False, "xdg_toplevel", "configure") and tile is None:
+                    size = tuple(int(value) for value in message.arguments.split(", ")[:2])
+                    tile = size if size[0] > self.SIZE[0] else None
+                elif call == (False, "xdg_surface", "configure") and tile and serial is None:
+                    serial = message.arguments
+                elif call == (True, "xdg_surface", "ack_configure") and serial and message.arguments == serial:
+                    answered = True
+                elif call == (True, "xdg_surface", "set_window_geometry"):
+                    geometry = tuple(int(value) for value in message.arguments.split(", ")[2:])
+                elif call == (True, "wl_surface", "commit") and answered:
                     return geometry
             return None
 
