@@ -9,10 +9,10 @@
 fixed size, and tiled, and KWin. The program asks for the compositor's frame
 and draws no title bar of its own, so that exactly one frame shows, with the
 client area as it shows on X11; and on sway, the output's scale changing
-while the program runs; and beside it a plain Qt window, showing the faults
-of Qt that the shell works around. Name the desktop (sway-floating,
-sway-tiled, kwin, sway-scale) or qt-faults as the first argument to test
-that one alone."""
+while the program runs, to whole and fractional scales. Beside it, a plain
+Qt window shows the faults of Qt that the shell works around. Name the
+desktop (sway-floating, sway-tiled, kwin, sway-scale) or qt-faults as the
+first argument to test that one alone."""
 
 import os
 import re
@@ -183,6 +183,61 @@ class ScaleChange(unittest.TestCase):
         self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from a start at scale 2")
 
 
+class FractionalScales(unittest.TestCase):
+    """sway's output at the fractional scales desktops offer, started at and
+    changed to under the running program: the window is drawn at the
+    screen's own pixels, one pixel of its picture to one of the screen's,
+    as crisp as at a whole scale. A compositor that cannot tell a client a
+    fractional scale (wp_fractional_scale_v1) leaves every client drawn at
+    the next whole scale and shrunk: there it cannot be tried."""
+
+    SCALES = (1.25, 1.5, 1.75)
+
+    def setUp(self):
+        missing = tools_missing("sway", "swaymsg", "setpriv")
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+
+    def drawn_at(self, app, scale):
+        # The window's size in the screen's pixels, half a pixel rounded up.
+        size = tuple(int(length * scale + 0.5) for length in CLIENT_SIZE)
+
+        def drawn():
+            if app.process.poll() is not None:
+                raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
+            return size in app.buffer_sizes()
+        wait_until(drawn, what=f"the window drawn at {size[0]} by {size[1]} pixels (scale {scale})")
+        # Shown at its own size in the output's logical pixels.
+        self.assertEqual(app.requests("wp_viewport.set_destination")[-1], f"{CLIENT_SIZE[0]}, {CLIENT_SIZE[1]}")
+
+    def start(self, sway):
+        app = WaylandProgram(sway, PROGRAM, unprivileged=True)
+        self.addCleanup(app.close)
+        wait_until(lambda: app.events("wl_registry.global"), what="the compositor's globals")
+        if not any('"wp_fractional_scale_manager_v1"' in offered for offered in app.events("wl_registry.global")):
+            self.skipTest("the compositor offers no fractional scales (wp_fractional_scale_v1)")
+        return app
+
+    def test_drawn_at_the_screens_pixels(self):
+        for scale in self.SCALES:
+            with self.subTest(started_at=scale):
+                sway = Sway(width=1400, height=1000, scale=scale)
+                try:
+                    app = self.start(sway)
+                    self.drawn_at(app, scale)
+                    app.close()
+                finally:
+                    sway.close()
+        sway = Sway(width=1400, height=1000)
+        self.addCleanup(sway.close)
+        app = self.start(sway)
+        self.drawn_at(app, 1)
+        for scale in self.SCALES:
+            with self.subTest(changed_to=scale):
+                sway.swaymsg("output", "HEADLESS-1", "scale", str(scale))
+                self.drawn_at(app, scale)
+
+
 class QtFaults(unittest.TestCase):
     """A plain Qt window of fixed size, without the program's workarounds, on
     sway, which tiles it: each fault of Qt that the shell works around on
@@ -297,6 +352,7 @@ def load_tests(loader, tests, pattern):
             suite.addTests(loader.loadTestsFromTestCase(case))
     if chosen in (None, "sway-scale"):
         suite.addTests(loader.loadTestsFromTestCase(ScaleChange))
+        suite.addTests(loader.loadTestsFromTestCase(FractionalScales))
     if chosen in (None, "qt-faults"):
         suite.addTests(loader.loadTestsFromTestCase(QtFaults))
     return suite
