@@ -263,8 +263,8 @@ class Sway(Compositor):
                           "focus_follows_mouse no\n"
                           f"client.focused {self.TITLE_COLOURS}\n"
                           f'for_window [app_id="org.example.pimarok"] floating {floating}\n'
-                          # The tests' plain Qt window of fixed size, tiled.
-                          'for_window [app_id="org.example.plain-qt-window"] floating disable\n')
+                          # The tests' plain Qt window of fixed size likewise.
+                          f'for_window [app_id="org.example.plain-qt-window"] floating {floating}\n')
         config.chmod(0o644)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
                "XDG_RUNTIME_DIR": str(self.runtime), "XDG_CONFIG_HOME": str(home / "config"),

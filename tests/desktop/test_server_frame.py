@@ -240,7 +240,7 @@ class FractionalScales(unittest.TestCase):
 
 class QtFaults(unittest.TestCase):
     """A plain Qt window of fixed size, without the program's workarounds, on
-    sway, which tiles it: each fault of Qt that the shell works around on
+    sway, floating or tiled: each fault of Qt that the shell works around on
     this Qt is still there, and where the shell works one around no longer,
     Qt does right by itself. A Qt that mends a fault fails here, and its
     workaround can go."""
@@ -251,7 +251,10 @@ class QtFaults(unittest.TestCase):
         missing = tools_missing("sway", "swaymsg", "setpriv")
         if missing:
             raise RuntimeError("missing test tools: " + ", ".join(missing))
-        self.sway = Sway()
+
+    def start(self, tiled):
+        """The plain window on a sway of its own, tiled or floating."""
+        self.sway = Sway(tiled=tiled)
         self.addCleanup(self.sway.close)
         self.window = WaylandProgram(self.sway, PLAIN_QT_WINDOW, unprivileged=True)
         self.addCleanup(self.window.close)
@@ -282,12 +285,8 @@ class QtFaults(unittest.TestCase):
                 commits.append((geometry, attached, list(before)))
         return commits
 
-    def floating(self):
-        """The window floating, as sway puts the program's."""
-        self.sway.swaymsg('[app_id="org.example.plain-qt-window"]', "floating", "enable")
-        return self.sway.view("org.example.plain-qt-window")["type"] == "floating_con"
-
     def test_decoration_mode_is_asked_for(self):
+        self.start(tiled=False)
         wait_until(self.commits, what="the plain window's first buffer")
         self.assertTrue(self.window.requests("zxdg_decoration_manager_v1.get_toplevel_decoration"),
                         "Qt made no decoration object of its own")
@@ -298,6 +297,8 @@ class QtFaults(unittest.TestCase):
             self.assertIn(SERVER_SIDE, asked)
 
     def test_configured_size_is_bounded_by_the_window(self):
+        self.start(tiled=True)
+
         def tiled():
             """The window geometry first committed after the window took a
             configure of its tile's size."""
@@ -324,9 +325,9 @@ class QtFaults(unittest.TestCase):
             self.assertEqual(geometry, self.SIZE)
 
     def test_new_output_scale_is_followed(self):
-        # A tiled window is configured anew, and made anew by Qt, when the
-        # scale changes; a floating one, as the program's, is not.
-        wait_until(self.floating, what="the plain window floating")
+        # Floating, as the program's window: a tiled one is configured anew
+        # when the scale changes, and Qt then takes the new scale.
+        self.start(tiled=False)
         wait_until(self.commits, what="the plain window's first buffer")
         self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
 
