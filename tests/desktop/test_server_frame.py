@@ -329,6 +329,9 @@ class QtFaults(unittest.TestCase):
         # when the scale changes, and Qt then takes the new scale.
         self.start(tiled=False)
         wait_until(self.commits, what="the plain window's first buffer")
+        # On the output, before its scale changes: Qt takes the scale of an
+        # output that its window enters.
+        wait_until(lambda: self.window.events("wl_surface.enter"), what="the plain window on the output")
         self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
 
         def after_the_new_scale():
