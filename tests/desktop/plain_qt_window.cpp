@@ -21,10 +21,11 @@ int main(int argc, char *argv[])
 {
     QApplication::setDesktopFileName(QStringLiteral("org.example.plain-qt-window"));
     QApplication application(argc, argv);
-    std::fprintf(stderr, "worked around: leaves-decoration-mode-unset=%d keeps-old-buffer-scale=%d "
-                         "takes-unbounded-configured-size=%d\n",
-        PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET, PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE,
-        PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE);
+    std::fprintf(stderr,
+                 "worked around: leaves-decoration-mode-unset=%d keeps-old-buffer-scale=%d "
+                 "takes-unbounded-configured-size=%d\n",
+                 PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET, PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE,
+                 PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE);
     QWidget window;
     window.setWindowTitle(QStringLiteral("plain"));
     window.setFixedSize(300, 200);
