@@ -13,10 +13,12 @@
 // mends a fault drops its workaround here. The desktop tests run a plain Qt
 // window beside the program to show that Qt still has each fault named here.
 
-// Qt asks for no decoration mode: with an xdg-decoration manager it sends
-// unset_mode, leaving the frame to the compositor's choice, and a window may
-// have one decoration object only (see ServerDecoration). 6.4.2 and 6.8.2.
-#define PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET (QT_VERSION < QT_VERSION_CHECK(6, 9, 0))
+// Qt asks for no decoration mode: it makes a decoration object for each
+// window with a frame and asks for no mode, leaving the frame to the
+// compositor's choice, and a window may have one decoration object only (see
+// ServerDecoration). 6.4.2 and 6.8.2 alike; no Qt is known to mend it, so the
+// workaround is compiled for every Qt until the plain window's test shows one.
+#define PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET (QT_VERSION >= QT_VERSION_CHECK(6, 4, 0))
 
 // A new scale of the output a window is on leaves the window drawn at the
 // old one (see BufferScaleKeeper). 6.4.2; 6.8.2 follows the output's scale

@@ -5,8 +5,9 @@
 #include "top_level.h"
 
 #include "configured_size_keeper.h"
+#include "qt_wayland_faults.h"
 #include "titled_frame.h"
-#ifdef PIMAROK_WAYLAND_SHELL
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
 #include "server_decoration.h"
 #endif
 
@@ -20,7 +21,7 @@ namespace {
 // The window as the compositor frames it or as the program's own frame holds it.
 std::unique_ptr<QWidget> makeWaylandTopLevel(QWidget *mainWindow)
 {
-#ifdef PIMAROK_WAYLAND_SHELL
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
     if (ServerDecoration::offered()) {
         new ServerDecoration(mainWindow);
         return std::unique_ptr<QWidget>(mainWindow);
