@@ -15,6 +15,7 @@
 
 #ifdef PIMAROK_WAYLAND_SHELL
 #include "buffer_scale_keeper.h"
+#include "qt_wayland_faults.h"
 #endif
 
 #include <memory>
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());
     pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
-#ifdef PIMAROK_WAYLAND_SHELL
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
     pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
 #endif
     window->show();

@@ -3,6 +3,8 @@
 
 #include "buffer_scale_keeper.h"
 
+#if PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPixmapCache>
@@ -75,3 +77,5 @@ void BufferScaleKeeper::followScale()
 }
 
 } // namespace pimarok
+
+#endif

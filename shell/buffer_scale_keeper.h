@@ -3,11 +3,16 @@
 
 #pragma once
 
+#include "qt_wayland_faults.h"
+
+class QWidget;
+
+#if PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
+
 #include <QObject>
 #include <QPointer>
 
 class QScreen;
-class QWidget;
 
 namespace pimarok {
 
@@ -21,6 +26,7 @@ namespace pimarok {
 // the window goes on drawing at the old scale, blocky after 1 to 2. The
 // keeper sees the screen's scale part from the window's and makes the
 // platform window anew, which takes the screen's scale as at a fresh start.
+// Qt 6.8 follows the output's scale by itself.
 class BufferScaleKeeper final : public QObject
 {
     Q_OBJECT
@@ -47,3 +53,5 @@ private:
 };
 
 } // namespace pimarok
+
+#endif

@@ -3,6 +3,8 @@
 
 #include "server_decoration.h"
 
+#if PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
+
 #include "wayland_globals.h"
 
 #include <QEvent>
@@ -118,3 +120,5 @@ void ServerDecoration::configure(void *, zxdg_toplevel_decoration_v1 *, std::uin
 }
 
 } // namespace pimarok
+
+#endif

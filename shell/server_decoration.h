@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include "qt_wayland_faults.h"
+
+#if PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
+
 #include <QObject>
 
 #include <cstdint>
@@ -16,9 +20,9 @@ namespace pimarok {
 // (xdg-decoration's server-side mode), asked for each time the widget is
 // shown, before its first frame, and given up before the window goes.
 //
-// Qt 6.4's Wayland plugin binds the decoration manager but never asks for a
-// mode: it sends unset_mode and leaves the choice to the compositor, and only
-// one decoration object may exist per window. So the widget is made frameless
+// Qt's Wayland plugin (6.4 and 6.8) makes a decoration object but never asks
+// for a mode: it leaves the choice to the compositor, and only one
+// decoration object may exist per window. So the widget is made frameless
 // to Qt, which then makes no decoration object (and draws no frame of its
 // own), and this one asks for the server-side mode instead.
 class ServerDecoration final : public QObject
@@ -49,3 +53,5 @@ private:
 };
 
 } // namespace pimarok
+
+#endif

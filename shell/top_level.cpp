@@ -4,8 +4,10 @@
 
 #include "top_level.h"
 
+#include "configured_size_keeper.h"
+#include "qt_wayland_faults.h"
 #include "titled_frame.h"
-#ifdef PIMAROK_WAYLAND_SHELL
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
 #include "server_decoration.h"
 #endif
 
@@ -14,16 +16,30 @@
 
 namespace pimarok {
 
+namespace {
+
+// The window as the compositor frames it or as the program's own frame holds it.
+std::unique_ptr<QWidget> makeWaylandTopLevel(QWidget *mainWindow)
+{
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
+    if (ServerDecoration::offered()) {
+        new ServerDecoration(mainWindow);
+        return std::unique_ptr<QWidget>(mainWindow);
+    }
+#endif
+    return std::make_unique<TitledFrame>(mainWindow);
+}
+
+} // namespace
+
 std::unique_ptr<QWidget> makeTopLevel(QWidget *mainWindow)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-#ifdef PIMAROK_WAYLAND_SHELL
-        if (ServerDecoration::offered()) {
-            new ServerDecoration(mainWindow);
-            return std::unique_ptr<QWidget>(mainWindow);
-        }
+        std::unique_ptr<QWidget> topLevel = makeWaylandTopLevel(mainWindow);
+#if PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE
+        new ConfiguredSizeKeeper(topLevel.get());
 #endif
-        return std::make_unique<TitledFrame>(mainWindow);
+        return topLevel;
     }
     return std::unique_ptr<QWidget>(mainWindow);
 }

@@ -9,6 +9,7 @@ devices), sway (headless, as an unprivileged user, since it refuses root) and
 KWin (virtual, with a session bus of its own). Every server here is started by
 the test and ended by its process id."""
 
+import collections
 import configparser
 import json
 import pwd
@@ -183,8 +184,8 @@ class Weston(Compositor):
         for old in shots.iterdir():
             old.unlink()
         # The screenshooter writes into its working directory.
-        subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, check=True,
-                       capture_output=True, timeout=30)
+        tool_output("weston-screenshooter", subprocess.run, ["weston-screenshooter"], env=self.env, cwd=shots,
+                    check=True, capture_output=True, timeout=30)
         picture = wait_until(lambda: next(shots.glob("*.png"), None), what="a screenshot")
         ppm = subprocess.run(["convert", str(picture), "ppm:-"], check=True, capture_output=True,
                              timeout=30).stdout
@@ -205,8 +206,30 @@ def as_unprivileged(command):
             *command]
 
 
+class ToolFailed(AssertionError):
+    """A test tool that is missing or failed: the test cannot go on, and
+    waiting would not mend it."""
+
+
+def tool_output(tool, function, *arguments, **keywords):
+    """What `function` gives, where it runs the test tool `tool`; a failure of
+    the tool fails the test at once and names the tool."""
+    try:
+        return function(*arguments, **keywords)
+    except FileNotFoundError as error:
+        raise ToolFailed(f"the test tool {tool} is missing: {error}") from None
+    except subprocess.CalledProcessError as error:
+        printed = error.stderr.decode("utf-8", "replace") if isinstance(error.stderr, bytes) else error.stderr
+        raise ToolFailed(f"the test tool {tool} failed ({describe_status(error.returncode)}):\n{printed}") from None
+
+
+def describe_status(status):
+    return f"killed by signal {-status}" if status < 0 else f"status {status}"
+
+
 def png_to_screenshot(path):
-    ppm = subprocess.run(["convert", str(path), "ppm:-"], check=True, capture_output=True, timeout=30).stdout
+    ppm = tool_output("convert", subprocess.run, ["convert", str(path), "ppm:-"], check=True, capture_output=True,
+                      timeout=30).stdout
     return Screenshot.from_ppm(ppm)
 
 
@@ -239,7 +262,9 @@ class Sway(Compositor):
                           "default_floating_border normal 2\n"
                           "focus_follows_mouse no\n"
                           f"client.focused {self.TITLE_COLOURS}\n"
-                          f'for_window [app_id="org.example.pimarok"] floating {floating}\n')
+                          f'for_window [app_id="org.example.pimarok"] floating {floating}\n'
+                          # The tests' plain Qt window of fixed size likewise.
+                          f'for_window [app_id="org.example.plain-qt-window"] floating {floating}\n')
         config.chmod(0o644)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
                "XDG_RUNTIME_DIR": str(self.runtime), "XDG_CONFIG_HOME": str(home / "config"),
@@ -278,7 +303,7 @@ class Sway(Compositor):
 
     def screenshot(self):
         picture = self.runtime / "shot.png"
-        run(*as_unprivileged(["grim", str(picture)]), env=self.env)
+        tool_output("grim", run, *as_unprivileged(["grim", str(picture)]), env=self.env)
         return png_to_screenshot(picture)
 
     def close_window(self, app_id):
@@ -291,11 +316,16 @@ class Sway(Compositor):
 
 
 class KWin(Compositor):
-    """KWin 5.27 on its virtual backend, with a socket, a home and a session
-    bus of its own. Debian's kwin_wayland carries a file capability that
+    """KWin with a socket, a home and a session bus of its own, its output a
+    window in a private X server (its X11 windowed backend), whose picture
+    is the screen. Debian's kwin_wayland carries a file capability that
     containers refuse to grant: a copy of it, which has none, runs without
-    the permission checks that need it. Spectacle, which KWin lets take
-    screenshots, takes them; KWin's scripting closes windows."""
+    the permission checks that need it. KWin's scripting closes windows.
+
+    KWin's own screenshots (its screenshot effect, which Spectacle asks) are
+    not there to take: KWin 6 offers them under OpenGL compositing alone,
+    and its virtual backend composites with OpenGL only on a GPU's render
+    node, which a machine without a GPU lacks."""
 
     name = "KWin"
 
@@ -310,21 +340,26 @@ class KWin(Compositor):
         kwin = base / "kwin_wayland"
         shutil.copy(shutil.which("kwin_wayland"), kwin)
         self.socket = "pimarok-" + base.name
+        self.x_server = XServer(width, height)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
                "XDG_RUNTIME_DIR": str(runtime), "XDG_CONFIG_HOME": str(home / "config"),
                "XDG_CACHE_HOME": str(home / "cache"), "XDG_DATA_HOME": str(home / "data"),
-               "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1"}
-        self.bus = SessionBus(env)
-        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+               "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1",
+               # Painted by the processor, as on a machine without a GPU:
+               # KWin 5 would try OpenGL on the X server first, and give up.
+               "KWIN_COMPOSE": "Q"}
         self.log = tempfile.TemporaryFile()
         try:
+            self.bus = SessionBus(env)
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
             self.process = subprocess.Popen(
-                [str(kwin), "--virtual", "--socket", self.socket, "--width", str(width), "--height",
-                 str(height), "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"],
-                env=env, stdout=self.log, stderr=self.log)
+                [str(kwin), "--x11-display", self.x_server.display, "--socket", self.socket, "--width", str(width),
+                 "--height", str(height), "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"],
+                env=dict(env, DISPLAY=self.x_server.display), stdout=self.log, stderr=self.log)
+            # Its clients see the compositor alone, not the X server it shows in.
             self.env = dict(env, WAYLAND_DISPLAY=self.socket)
-            wait_until(lambda: self.alive() and (runtime / self.socket).exists() and self.scripting_ready(),
-                       timeout=60, what="KWin starting")
+            wait_until(lambda: self.alive() and (runtime / self.socket).exists() and self.scripting_ready()
+                       and self.output_window(), timeout=60, what="KWin starting")
         except BaseException:
             self.close()
             raise
@@ -337,6 +372,13 @@ class KWin(Compositor):
     def scripting_ready(self):
         return "loadScript" in self.dbus("/Scripting", "org.freedesktop.DBus.Introspectable.Introspect")
 
+    def output_window(self):
+        """KWin's output: the one window on the X server's root."""
+        tree = run("xwininfo", "-root", "-children", env=self.x_server.env).stdout
+        windows = re.findall(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+", tree, re.MULTILINE)
+        return next((window for window, width, height in windows
+                     if (int(width), int(height)) == self.size), None)
+
     def run_script(self, source):
         """Runs a KWin script once."""
         self.scripts += 1
@@ -344,26 +386,44 @@ class KWin(Compositor):
         path.write_text(source)
         number = self.dbus("/Scripting", "org.kde.kwin.Scripting.loadScript", f"string:{path}",
                            f"string:pimarok-{self.scripts}").split()[-1]
-        self.dbus(f"/{number}", "org.kde.kwin.Script.run")
+        # KWin 6 puts the script's object under /Scripting, KWin 5 at the root.
+        children = self.dbus("/Scripting", "org.freedesktop.DBus.Introspectable.Introspect")
+        script = f"/Scripting/Script{number}" if f'<node name="Script{number}"/>' in children else f"/{number}"
+        self.dbus(script, "org.kde.kwin.Script.run")
 
     def screenshot(self):
-        picture = pathlib.Path(self.dir.name, "shot.png")
-        picture.unlink(missing_ok=True)
-        run("spectacle", "--background", "--nonotify", "--fullscreen", "--output", str(picture),
-            env=dict(self.env, QT_QPA_PLATFORM="wayland"))
-        wait_until(lambda: picture.exists() and picture.stat().st_size > 0, what="Spectacle's screenshot")
-        return png_to_screenshot(picture)
+        return tool_output("xwd", Screenshot.of_window, self.x_server.env, self.output_window())
 
     def close_window(self, app_id):
-        self.run_script("for (const window of workspace.clientList())\n"
+        # KWin 6 calls the list of windows windowList, KWin 5 clientList.
+        self.run_script("const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+                        "for (const window of windows)\n"
                         f"    if (window.desktopFileName == \"{app_id}\") window.closeWindow();\n")
 
     def close(self):
         if getattr(self, "process", None):
             end_child(self.process)
-        self.bus.close()
+        if getattr(self, "bus", None):
+            self.bus.close()
         self.log.close()
+        self.x_server.close()
         self.dir.cleanup()
+
+
+# A message in libwayland's log (WAYLAND_DEBUG): its time stamp, the name of
+# the event queue in braces (libwayland 1.23 on), "discarded" for an event
+# that no listener got (1.23 on), an arrow for a request, then the object
+# and the message with its arguments. An object is named interface@id before
+# 1.23 and interface#id from 1.23 on, in arguments too.
+PROTOCOL_LINE = re.compile(r"\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?(?P<discarded>discarded\s+)?(?P<sent>->\s+)?"
+                           r"(?P<interface>\w+)[@#](?P<object>\d+)\.(?P<message>\w+)\((?P<arguments>.*)\)$")
+# An object named in a message's arguments, its id in the group.
+PROTOCOL_OBJECT = r"[@#](\d+)"
+
+
+class Message(collections.namedtuple("Message", "sent interface object name arguments")):
+    """One message of the protocol log: a request if `sent`, else an event
+    handed to a listener; `object` is the id of the object it is for."""
 
 
 class WaylandProgram:
@@ -402,29 +462,48 @@ class WaylandProgram:
         lines = self.protocol.read().decode("utf-8", "replace").splitlines()
         return "\n".join(line for line in lines if not re.match(r"\[\s*\d+\.\d+\]", line))
 
+    def messages(self):
+        """The protocol log: a Message for every request sent and every event
+        handed to a listener."""
+        self.protocol.seek(0)
+        logged = []
+        for line in self.protocol.read().decode("utf-8", "replace").splitlines():
+            message = PROTOCOL_LINE.match(line)
+            if message and not message["discarded"]:
+                logged.append(Message(bool(message["sent"]), message["interface"], message["object"],
+                                      message["message"], message["arguments"]))
+        return logged
+
     def requests(self, name):
         """The arguments of every request `name` (e.g. xdg_toplevel.set_title) the program sent."""
-        self.protocol.seek(0)
-        text = self.protocol.read().decode("utf-8", "replace")
-        pattern = re.compile(r"-> " + re.escape(name.split(".")[0]) + r"@\d+\." + re.escape(name.split(".")[1])
-                             + r"\((.*)\)$", re.MULTILINE)
-        return pattern.findall(text)
+        interface, request = name.split(".")
+        return [message.arguments for message in self.messages()
+                if message.sent and (message.interface, message.name) == (interface, request)]
 
     def events(self, name):
         """The arguments of every event `name` (e.g. zxdg_toplevel_decoration_v1.configure) the program got."""
-        self.protocol.seek(0)
-        text = self.protocol.read().decode("utf-8", "replace")
         interface, event = name.split(".")
-        pattern = re.compile(r"\]\s+" + re.escape(interface) + r"@\d+\." + re.escape(event) + r"\((.*)\)$",
-                             re.MULTILINE)
-        return pattern.findall(text)
+        return [message.arguments for message in self.messages()
+                if not message.sent and (message.interface, message.name) == (interface, event)]
 
     def buffer_sizes(self):
-        """The sizes of the buffers the program made for its surfaces."""
-        self.protocol.seek(0)
-        text = self.protocol.read().decode("utf-8", "replace")
-        return {(int(w), int(h)) for w, h in
-                re.findall(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),", text)}
+        """The sizes of the buffers the program showed in its windows (not
+        in its pointer's cursor, say)."""
+        windows, sizes, shown = set(), {}, set()
+        for message in self.messages():
+            if not message.sent:
+                continue
+            if (message.interface, message.name) == ("xdg_wm_base", "get_xdg_surface"):
+                windows.add(re.findall(PROTOCOL_OBJECT, message.arguments)[-1])
+            elif (message.interface, message.name) == ("wl_shm_pool", "create_buffer"):
+                # new id, offset, width, height, stride, format
+                made = message.arguments.split(", ")
+                sizes[re.search(PROTOCOL_OBJECT, made[0]).group(1)] = (int(made[2]), int(made[3]))
+            elif (message.interface, message.name) == ("wl_surface", "attach") and message.object in windows:
+                buffer = re.search(PROTOCOL_OBJECT, message.arguments)
+                if buffer and buffer.group(1) in sizes:
+                    shown.add(sizes[buffer.group(1)])
+        return shown
 
     def close(self):
         end_child(self.process)

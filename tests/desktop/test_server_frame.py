@@ -9,19 +9,23 @@
 fixed size, and tiled, and KWin. The program asks for the compositor's frame
 and draws no title bar of its own, so that exactly one frame shows, with the
 client area as it shows on X11; and on sway, the output's scale changing
-while the program runs. Name the desktop (sway-floating, sway-tiled, kwin,
-sway-scale) as the first argument to test on that one alone."""
+while the program runs, to whole and fractional scales. Beside it, a plain
+Qt window shows the faults of Qt that the shell works around. Name the
+desktop (sway-floating, sway-tiled, kwin, sway-scale) or qt-faults as the
+first argument to test that one alone."""
 
 import os
+import re
 import sys
 import unittest
 
-from desktops import (KWin, Sway, WaylandProgram, client_area_on_x11, desktop_entry, differing_pixels,
-                      find_client_area, tools_missing)
+from desktops import (PROTOCOL_OBJECT, KWin, Sway, WaylandProgram, client_area_on_x11, desktop_entry,
+                      differing_pixels, find_client_area, tools_missing)
 from support.design import CAPTION, CLIENT_SIZE, GREEN
 from support.processes import wait_until
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
+PLAIN_QT_WINDOW = os.environ.get("PIMAROK_PLAIN_QT_WINDOW", "build/tests/plain_qt_window")
 SERVER_SIDE = "2"
 # The tallest single frame above a window, KWin's Breeze at scale 1 with its
 # shadow's edge; the compositor's bar and the program's own one above it
@@ -43,7 +47,7 @@ class ServerFrame:
 
     @classmethod
     def setUpClass(cls):
-        missing = tools_missing("sway", "swaymsg", "grim", "setpriv", "kwin_wayland", "spectacle")
+        missing = tools_missing("sway", "swaymsg", "grim", "setpriv", "kwin_wayland")
         if missing:
             raise RuntimeError("missing test tools: " + ", ".join(missing))
         if ServerFrame.reference is None:
@@ -56,6 +60,10 @@ class ServerFrame:
 
     def setUp(self):
         self.app = WaylandProgram(self.compositor, PROGRAM, unprivileged=isinstance(self.compositor, Sway))
+        # The window gone from the screen, before the next test's comes: a
+        # compositor may show it for a moment after the program has ended.
+        self.addCleanup(wait_until, lambda: find_client_area(self.compositor.screenshot()) is None,
+                        what="the window gone from the screen")
         self.addCleanup(self.app.close)
         self.entry_id, _ = desktop_entry()
         self.origin, self.shot = wait_until(self.client_area_shown, what="the window on the screen")
@@ -156,8 +164,13 @@ class ScaleChange(unittest.TestCase):
         running = self.start()
         self.wait_for_picture(running, 1)
         self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
+        # sway 1.10 keeps a floating window at its place in the output's
+        # logical pixels, half of which are left at scale 2: moved back in
+        # view, it shows whole. (Where Qt makes the window anew for the new
+        # scale, there is a moment without one to move.)
+        wait_until(lambda: self.sway.swaymsg(f'[app_id="{self.ENTRY}"]', "move", "position", "center"),
+                   what="the window moved into view")
         origin, followed = self.wait_for_picture(running, 2)
-        self.assertEqual(running.requests("wl_surface.set_buffer_scale")[-1], "2")
         # Still in the compositor's frame, asked for again for the new window.
         self.assertEqual(running.events("zxdg_toplevel_decoration_v1.configure")[-1], SERVER_SIDE)
         self.assertEqual(self.sway.view(self.ENTRY)["border"], "normal")
@@ -170,6 +183,170 @@ class ScaleChange(unittest.TestCase):
         self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from a start at scale 2")
 
 
+class FractionalScales(unittest.TestCase):
+    """sway's output at the fractional scales desktops offer, started at and
+    changed to under the running program: the window is drawn at the
+    screen's own pixels, one pixel of its picture to one of the screen's,
+    as crisp as at a whole scale. A compositor that cannot tell a client a
+    fractional scale (wp_fractional_scale_v1) leaves every client drawn at
+    the next whole scale and shrunk: there it cannot be tried."""
+
+    SCALES = (1.25, 1.5, 1.75)
+
+    def setUp(self):
+        missing = tools_missing("sway", "swaymsg", "setpriv")
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+
+    def drawn_at(self, app, scale):
+        # The window's size in the screen's pixels, half a pixel rounded up.
+        size = tuple(int(length * scale + 0.5) for length in CLIENT_SIZE)
+
+        def drawn():
+            if app.process.poll() is not None:
+                raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
+            return size in app.buffer_sizes()
+        wait_until(drawn, what=f"the window drawn at {size[0]} by {size[1]} pixels (scale {scale})")
+        # Shown at its own size in the output's logical pixels.
+        self.assertEqual(app.requests("wp_viewport.set_destination")[-1], f"{CLIENT_SIZE[0]}, {CLIENT_SIZE[1]}")
+
+    def start(self, sway):
+        app = WaylandProgram(sway, PROGRAM, unprivileged=True)
+        self.addCleanup(app.close)
+        wait_until(lambda: app.events("wl_registry.global"), what="the compositor's globals")
+        if not any('"wp_fractional_scale_manager_v1"' in offered for offered in app.events("wl_registry.global")):
+            self.skipTest("the compositor offers no fractional scales (wp_fractional_scale_v1)")
+        return app
+
+    def test_drawn_at_the_screens_pixels(self):
+        for scale in self.SCALES:
+            with self.subTest(started_at=scale):
+                sway = Sway(width=1400, height=1000, scale=scale)
+                try:
+                    app = self.start(sway)
+                    self.drawn_at(app, scale)
+                    app.close()
+                finally:
+                    sway.close()
+        sway = Sway(width=1400, height=1000)
+        self.addCleanup(sway.close)
+        app = self.start(sway)
+        self.drawn_at(app, 1)
+        for scale in self.SCALES:
+            with self.subTest(changed_to=scale):
+                sway.swaymsg("output", "HEADLESS-1", "scale", str(scale))
+                self.drawn_at(app, scale)
+
+
+class QtFaults(unittest.TestCase):
+    """A plain Qt window of fixed size, without the program's workarounds, on
+    sway, floating or tiled: each fault of Qt that the shell works around on
+    this Qt is still there, and where the shell works one around no longer,
+    Qt does right by itself. A Qt that mends a fault fails here, and its
+    workaround can go."""
+
+    SIZE = (300, 200)
+
+    def setUp(self):
+        missing = tools_missing("sway", "swaymsg", "setpriv")
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+
+    def start(self, tiled):
+        """The plain window on a sway of its own, tiled or floating."""
+        self.sway = Sway(tiled=tiled)
+        self.addCleanup(self.sway.close)
+        self.window = WaylandProgram(self.sway, PLAIN_QT_WINDOW, unprivileged=True)
+        self.addCleanup(self.window.close)
+        self.worked_around = wait_until(self.named_faults, what="the plain window naming the faults")
+
+    def named_faults(self):
+        if self.window.process.poll() is not None:
+            raise AssertionError(f"the plain window ended with {self.window.process.returncode}:\n"
+                                 + self.window.printed())
+        named = re.search(r"worked around: (.*)", self.window.printed())
+        return {fault: value == "1" for fault, value in re.findall(r"([\w-]+)=(\d)", named.group(1))} if named else None
+
+    def commits(self):
+        """Each commit of the window's surface with a buffer: the window
+        geometry and the size of the buffer, and the protocol messages before it."""
+        sizes, geometry, attached, before, commits = {}, None, None, [], []
+        for message in self.window.messages():
+            before.append(message)
+            if (message.interface, message.name) == ("wl_shm_pool", "create_buffer"):
+                made = message.arguments.split(", ")
+                sizes[re.search(PROTOCOL_OBJECT, made[0]).group(1)] = (int(made[2]), int(made[3]))
+            elif (message.interface, message.name) == ("xdg_surface", "set_window_geometry"):
+                geometry = tuple(int(value) for value in message.arguments.split(", ")[2:])
+            elif (message.interface, message.name) == ("wl_surface", "attach"):
+                buffer = re.search(PROTOCOL_OBJECT, message.arguments)
+                attached = sizes.get(buffer.group(1)) if buffer else None
+            elif (message.interface, message.name) == ("wl_surface", "commit") and attached and geometry:
+                commits.append((geometry, attached, list(before)))
+        return commits
+
+    def test_decoration_mode_is_asked_for(self):
+        self.start(tiled=False)
+        wait_until(self.commits, what="the plain window's first buffer")
+        self.assertTrue(self.window.requests("zxdg_decoration_manager_v1.get_toplevel_decoration"),
+                        "Qt made no decoration object of its own")
+        asked = self.window.requests("zxdg_toplevel_decoration_v1.set_mode")
+        if self.worked_around["leaves-decoration-mode-unset"]:
+            self.assertEqual(asked, [], "Qt asks for a decoration mode now")
+        else:
+            self.assertIn(SERVER_SIDE, asked)
+
+    def test_configured_size_is_bounded_by_the_window(self):
+        self.start(tiled=True)
+
+        def tiled():
+            """The window geometry first committed after the window took a
+            configure of its tile's size."""
+            tile = serial = answered = geometry = None
+            for message in self.window.messages():
+                call = (message.sent, message.interface, message.name)
+                if call == (False, "xdg_toplevel", "configure") and tile is None:
+                    size = tuple(int(value) for value in message.arguments.split(", ")[:2])
+                    tile = size if size[0] > self.SIZE[0] else None
+                elif call == (False, "xdg_surface", "configure") and tile and serial is None:
+                    serial = message.arguments
+                elif call == (True, "xdg_surface", "ack_configure") and serial and message.arguments == serial:
+                    answered = True
+                elif call == (True, "xdg_surface", "set_window_geometry"):
+                    geometry = tuple(int(value) for value in message.arguments.split(", ")[2:])
+                elif call == (True, "wl_surface", "commit") and answered:
+                    return geometry
+            return None
+
+        geometry = wait_until(tiled, what="the plain window's answer to its tile")
+        if self.worked_around["takes-unbounded-configured-size"]:
+            self.assertNotEqual(geometry, self.SIZE, "Qt keeps the window's own size now")
+        else:
+            self.assertEqual(geometry, self.SIZE)
+
+    def test_new_output_scale_is_followed(self):
+        # Floating, as the program's window: a tiled one is configured anew
+        # when the scale changes, and Qt then takes the new scale.
+        self.start(tiled=False)
+        wait_until(self.commits, what="the plain window's first buffer")
+        # On the output, before its scale changes: Qt takes the scale of an
+        # output that its window enters.
+        wait_until(lambda: self.window.events("wl_surface.enter"), what="the plain window on the output")
+        self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
+
+        def after_the_new_scale():
+            for geometry, buffer, before in self.commits():
+                if any(not message.sent and (message.interface, message.name, message.arguments)
+                       == ("wl_output", "scale", "2") for message in before):
+                    if self.worked_around["keeps-old-buffer-scale"] or buffer == tuple(2 * n for n in geometry):
+                        return geometry, buffer
+            return None
+
+        geometry, buffer = wait_until(after_the_new_scale, what="a buffer after the new scale")
+        if self.worked_around["keeps-old-buffer-scale"]:
+            self.assertEqual(buffer, geometry, "Qt follows a new scale by itself now")
+
+
 def load_tests(loader, tests, pattern):
     chosen = sys.argv[1] if len(sys.argv) > 1 else None
     suite = unittest.TestSuite()
@@ -179,6 +356,9 @@ def load_tests(loader, tests, pattern):
             suite.addTests(loader.loadTestsFromTestCase(case))
     if chosen in (None, "sway-scale"):
         suite.addTests(loader.loadTestsFromTestCase(ScaleChange))
+        suite.addTests(loader.loadTestsFromTestCase(FractionalScales))
+    if chosen in (None, "qt-faults"):
+        suite.addTests(loader.loadTestsFromTestCase(QtFaults))
     return suite
 
 

@@ -158,8 +158,15 @@ class WithInput(WestonCase):
         self.xdotool("click", "--repeat", str(clicks), "--delay", "80", str(button))
         time.sleep(0.2)
 
+    def bar_middle(self):
+        """The middle row of the title bar, in the client area's coordinates
+        (negative: above it). The bar's height, read from the program, may be
+        odd; so it is halved before it is negated, or the floor of a negative
+        half would be a row higher."""
+        return -(self.title_bar_height // 2)
+
     def close_button(self):
-        return CLIENT_SIZE[0] - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH // 2, -self.title_bar_height // 2
+        return CLIENT_SIZE[0] - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH // 2, self.bar_middle()
 
     def test_place_a_message_by_mouse_and_keyboard(self):
         self.click(*cell_centre(3))
@@ -180,10 +187,10 @@ class WithInput(WestonCase):
         # A double click on the caption maximises under many frames, and the
         # toolkit's own frame has its maximise and minimise buttons left of
         # the close button; the frame's bottom right corner resizes under many.
-        self.click(200, -self.title_bar_height // 2, clicks=2)
+        self.click(200, self.bar_middle(), clicks=2)
         close_left = CLIENT_SIZE[0] - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH
         for x in range(close_left - BUTTON_ROOM, close_left - 2, 12):
-            self.click(x, -self.title_bar_height // 2)
+            self.click(x, self.bar_middle())
         corner = (CLIENT_SIZE[0], CLIENT_SIZE[1])
         self.xdotool("mousemove", str(self.origin[0] + corner[0]), str(self.origin[1] + corner[1]))
         self.xdotool("mousedown", "1")
@@ -198,13 +205,13 @@ class WithInput(WestonCase):
         self.assertNotEqual(self.at(shot, CLIENT_SIZE[0] + BORDER, CLIENT_SIZE[1] - 1), LAVENDER)
 
     def test_right_click_on_the_bar_asks_for_the_window_menu(self):
-        self.click(200, -self.title_bar_height // 2, button=3)
+        self.click(200, self.bar_middle(), button=3)
         menus = wait_until(lambda: self.app.requests("xdg_toplevel.show_window_menu"), timeout=10,
                            what="the window menu asked for")
         seat, serial, x, y = menus[-1].split(", ")
-        self.assertTrue(seat.startswith("wl_seat@"), seat)
+        self.assertRegex(seat, r"^wl_seat[@#]\d+$")
         # At the point clicked, in the window's own coordinates, for the button's press.
-        self.assertEqual((int(x), int(y)), (BORDER + 200, BORDER + self.title_bar_height - self.title_bar_height // 2))
+        self.assertEqual((int(x), int(y)), (BORDER + 200, BORDER + self.title_bar_height + self.bar_middle()))
         presses = self.app.events("wl_pointer.button")
         self.assertIn(serial, [press.split(", ")[0] for press in presses])
 

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QtGlobal>
+
+// The faults of Qt's Wayland plugin that the shell works around, each with
+// the Qt versions that have it, as measured on Qt 6.4.2 (Debian 12) and 6.8.2
+// (Debian 13) under sway, KWin and weston. Every workaround and every place
+// that uses one is compiled under its fault's name alone, so that a Qt that
+// mends a fault drops its workaround here. The desktop tests run a plain Qt
+// window beside the program to show that Qt still has each fault named here.
+
+// Qt asks for no decoration mode: it makes a decoration object for each
+// window with a frame and asks for no mode, leaving the frame to the
+// compositor's choice, and a window may have one decoration object only (see
+// ServerDecoration). 6.4.2 and 6.8.2 alike; no Qt is known to mend it, so the
+// workaround is compiled for every Qt until the plain window's test shows one.
+#define PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET (QT_VERSION >= QT_VERSION_CHECK(6, 4, 0))
+
+// A new scale of the output a window is on leaves the window drawn at the
+// old one (see BufferScaleKeeper). 6.4.2; 6.8.2 follows the output's scale
+// (wp_fractional_scale_v1 and the surface's preferred buffer scale).
+#define PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+
+// A size that the compositor configures is taken as it is, beyond the
+// window's least and greatest size, so that a window of fixed size fills a
+// tile or loses the height of its frame (see ConfiguredSizeKeeper). 6.8.2;
+// 6.4.2 bounds the size by the window's own.
+#define PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
