@@ -36,8 +36,24 @@ void *AccessibleList::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableInterface)
         return static_cast<QAccessibleTableInterface *>(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (type == QAccessible::AttributesInterface)
+        return static_cast<QAccessibleAttributesInterface *>(this);
+#endif
     return QAccessibleWidget::interface_cast(type);
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+QList<QAccessible::Attribute> AccessibleList::attributeKeys() const { return {QAccessible::Attribute::Custom}; }
+
+// The names are AT-SPI's (and ARIA's), which Qt passes on as they are.
+QVariant AccessibleList::attributeValue(QAccessible::Attribute key) const
+{
+    if (key != QAccessible::Attribute::Custom)
+        return {};
+    return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("setsize"), QString::number(list()->count())}});
+}
+#endif
 
 int AccessibleList::childCount() const { return list()->count(); }
 

@@ -11,6 +11,9 @@
 #include <QAccessible>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <optional>
 #include <utility>
@@ -26,11 +29,12 @@ namespace {
 QAccessibleInterface *accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
 
 // What a screen reader is told to say without being asked: each text that
-// the program announces, in order. Qt hands every accessibility event to the
-// update handler in place of the platform's bridge, on any platform, the
-// offscreen one included. A program can ask for speech in two ways that
-// AT-SPI carries and Orca speaks: an announcement event, where Qt has one,
-// and a notification (or alert) that appears, whose name is then read.
+// the program announces, in order. While it listens, accessibility is active,
+// as a screen reader makes it, and Qt hands every accessibility event to the
+// update handler in place of the platform's bridge (the offscreen platform
+// has none). A program can ask for speech in two ways that AT-SPI carries and
+// Orca speaks: an announcement event, where Qt has one, and a notification
+// (or alert) that appears, whose name is then read.
 class ScreenReaderEar
 {
 public:
@@ -38,9 +42,11 @@ public:
         : m_before(QAccessible::installUpdateHandler(&ScreenReaderEar::hear))
     {
         s_ear = this;
+        platform()->setActive(true);
     }
     ~ScreenReaderEar()
     {
+        platform()->setActive(false);
         QAccessible::installUpdateHandler(m_before);
         s_ear = nullptr;
     }
@@ -49,6 +55,8 @@ public:
     QStringList said() { return std::exchange(m_said, {}); }
 
 private:
+    static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+
     static void hear(QAccessibleEvent *event)
     {
         if (!s_ear)
