@@ -19,8 +19,10 @@ AccessibleList::AccessibleList(QListWidget *list)
 AccessibleList::~AccessibleList()
 {
     forgetEntries();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (m_noCell)
         QAccessible::deleteAccessibleInterface(m_noCell);
+#endif
 }
 
 QListWidget *AccessibleList::list() const { return static_cast<QListWidget *>(widget()); }
@@ -89,18 +91,30 @@ QAccessibleInterface *AccessibleList::focusChild() const
     return child(list()->currentRow());
 }
 
-// Qt 6.4's AT-SPI bridge uses the cell it asks for without looking (Table's
-// GetRowExtentAt, GetColumnExtentAt, IsSelected, GetRowHeader and
-// GetRowColumnExtentsAtIndex), so a position outside the list gets a cell
-// that is no entry: invalid, with no extent, selected never.
 QAccessibleInterface *AccessibleList::cellAt(int row, int column) const
 {
     if (column == 0 && row >= 0 && row < list()->count())
         return child(row);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    return standInCell();
+#else
+    return nullptr;
+#endif
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4.2's AT-SPI bridge (Debian 12) uses the cell it asks for without
+// looking (Table's GetRowExtentAt, GetColumnExtentAt, IsSelected, GetRowHeader
+// and GetRowColumnExtentsAtIndex), so a position outside the list gets a cell
+// that is no entry: invalid, with no extent, selected never. Qt 6.8.2's
+// (Debian 13) answers those calls without a cell, as measured.
+QAccessibleInterface *AccessibleList::standInCell() const
+{
     if (!m_noCell)
         m_noCell = QAccessible::registerAccessibleInterface(new AccessibleListEntry(list(), -1));
     return QAccessible::accessibleInterface(m_noCell);
 }
+#endif
 
 int AccessibleList::selectedCellCount() const { return selectedRowCount(); }
 

@@ -78,8 +78,11 @@ private:
     // The entries' interfaces, created when first asked for and owned by Qt's
     // accessibility cache, which gives each an id of its own.
     mutable QHash<int, QAccessible::Id> m_entries;
-    // What cellAt() gives for a position outside the list.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // What cellAt() gives for a position outside the list, for Qt's bridge.
+    QAccessibleInterface *standInCell() const;
     mutable QAccessible::Id m_noCell = 0;
+#endif
 };
 
 } // namespace pimarok

@@ -54,6 +54,18 @@ public:
 
     QStringList said() { return std::exchange(m_said, {}); }
 
+    // Each report that `object` has the focus: -1 for the object itself,
+    // otherwise the index of the child that has it.
+    QList<int> focusReports(const QObject *object) const
+    {
+        QList<int> reports;
+        for (const auto &[about, child] : m_focus) {
+            if (about == object)
+                reports.append(child);
+        }
+        return reports;
+    }
+
 private:
     static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
 
@@ -61,6 +73,8 @@ private:
     {
         if (!s_ear)
             return;
+        if (event->type() == QAccessible::Focus)
+            s_ear->m_focus.append({event->object(), event->child()});
         if (const std::optional<QString> message = announcement(event)) {
             s_ear->m_said.append(*message);
         } else if (event->type() == QAccessible::ObjectShow) {
@@ -89,6 +103,7 @@ private:
     static inline ScreenReaderEar *s_ear = nullptr;
     QAccessible::UpdateHandler m_before;
     QStringList m_said;
+    QList<std::pair<const QObject *, int>> m_focus;
 };
 
 bool isBulgarian(const QString &text)
@@ -123,6 +138,8 @@ private slots:
     void buttonsAreAnnouncedAndNothingShows();
     void limitIsSaidOncePerRefusedEdit();
     void emptyEntryBoxIsNotSelectedIntoOnTab();
+    void qtListFocusNamesOnlyTheList();
+    void listFocusNamesItsCurrentEntry();
 };
 
 void AccessibilityTest::controlsHaveBulgarianNamesAndDescriptions_data()
@@ -403,6 +420,36 @@ void AccessibilityTest::emptyEntryBoxIsNotSelectedIntoOnTab()
     QTest::keyClick(f.entry(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(f.list(), Qt::Key_Tab);
     QCOMPARE(f.entry()->selectedText(), QStringLiteral("АБ"));
+}
+
+// Why the program's list tells which entry is current when it gets the focus
+// (ListFocusReporter): Qt's own list view, given the focus, reports only itself.
+void AccessibilityTest::qtListFocusNamesOnlyTheList()
+{
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    auto *plain = new QListWidget(&window);
+    plain->move(0, 40);
+    plain->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    plain->setCurrentRow(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+
+    ScreenReaderEar ear;
+    plain->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(ear.focusReports(plain), QList<int>{-1});
+}
+
+void AccessibilityTest::listFocusNamesItsCurrentEntry()
+{
+    WindowFixture f;
+    f.click(f.cell(6));
+    ScreenReaderEar ear;
+    f.list()->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(ear.focusReports(f.list()), (QList<int>{-1, 6}));
 }
 
 QTEST_MAIN(AccessibilityTest)
