@@ -121,7 +121,8 @@ int AccessibleList::selectedCellCount() const { return selectedRowCount(); }
 QList<QAccessibleInterface *> AccessibleList::selectedCells() const
 {
     QList<QAccessibleInterface *> cells;
-    for (const int row : selectedRows())
+    const QList<int> rows = selectedRows();
+    for (const int row : rows)
         cells.append(child(row));
     return cells;
 }
@@ -133,7 +134,8 @@ int AccessibleList::rowCount() const { return list()->count(); }
 QList<int> AccessibleList::selectedRows() const
 {
     QList<int> rows;
-    for (const QListWidgetItem *item : list()->selectedItems())
+    const QList<QListWidgetItem *> items = list()->selectedItems();
+    for (const QListWidgetItem *item : items)
         rows.append(list()->row(item));
     std::sort(rows.begin(), rows.end());
     return rows;
