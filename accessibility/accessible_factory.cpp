@@ -12,13 +12,15 @@
 #include "always_selected_list.h"
 #include "cell_label.h"
 #include "entry_box.h"
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 #include "list_focus_reporter.h"
+#endif
 #include "pimarok_window.h"
 #include "spoken_notice.h"
 
 #include <QAccessible>
 
-#ifdef PIMAROK_ATSPI_GUARD
+#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 #include "atspi_call_guard.h"
 #endif
 #include <QPlainTextEdit>
@@ -44,7 +46,9 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
     if (kind == &CharacterLimitedLineEdit::staticMetaObject)
         return new AccessibleEntryBox(static_cast<CharacterLimitedLineEdit *>(object));
     if (kind == &AlwaysSelectedList::staticMetaObject) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
         ListFocusReporter::attachTo(static_cast<AlwaysSelectedList *>(object));
+#endif
         return new AccessibleList(static_cast<AlwaysSelectedList *>(object));
     }
     if (kind == &QPlainTextEdit::staticMetaObject) {
@@ -61,7 +65,7 @@ void installAccessibleInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&createInterface);
-#ifdef PIMAROK_ATSPI_GUARD
+#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
         AtSpiCallGuard::install();
 #endif
         return true;

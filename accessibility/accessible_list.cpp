@@ -19,8 +19,10 @@ AccessibleList::AccessibleList(QListWidget *list)
 AccessibleList::~AccessibleList()
 {
     forgetEntries();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (m_noCell)
         QAccessible::deleteAccessibleInterface(m_noCell);
+#endif
 }
 
 QListWidget *AccessibleList::list() const { return static_cast<QListWidget *>(widget()); }
@@ -36,8 +38,24 @@ void *AccessibleList::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableInterface)
         return static_cast<QAccessibleTableInterface *>(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (type == QAccessible::AttributesInterface)
+        return static_cast<QAccessibleAttributesInterface *>(this);
+#endif
     return QAccessibleWidget::interface_cast(type);
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+QList<QAccessible::Attribute> AccessibleList::attributeKeys() const { return {QAccessible::Attribute::Custom}; }
+
+// The names are AT-SPI's (and ARIA's), which Qt passes on as they are.
+QVariant AccessibleList::attributeValue(QAccessible::Attribute key) const
+{
+    if (key != QAccessible::Attribute::Custom)
+        return {};
+    return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("setsize"), QString::number(list()->count())}});
+}
+#endif
 
 int AccessibleList::childCount() const { return list()->count(); }
 
@@ -73,25 +91,38 @@ QAccessibleInterface *AccessibleList::focusChild() const
     return child(list()->currentRow());
 }
 
-// Qt 6.4's AT-SPI bridge uses the cell it asks for without looking (Table's
-// GetRowExtentAt, GetColumnExtentAt, IsSelected, GetRowHeader and
-// GetRowColumnExtentsAtIndex), so a position outside the list gets a cell
-// that is no entry: invalid, with no extent, selected never.
 QAccessibleInterface *AccessibleList::cellAt(int row, int column) const
 {
     if (column == 0 && row >= 0 && row < list()->count())
         return child(row);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    return standInCell();
+#else
+    return nullptr;
+#endif
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4.2's AT-SPI bridge (Debian 12) uses the cell it asks for without
+// looking (Table's GetRowExtentAt, GetColumnExtentAt, IsSelected, GetRowHeader
+// and GetRowColumnExtentsAtIndex), so a position outside the list gets a cell
+// that is no entry: invalid, with no extent, selected never. Qt 6.8.2's
+// (Debian 13) answers those calls without a cell, as measured.
+QAccessibleInterface *AccessibleList::standInCell() const
+{
     if (!m_noCell)
         m_noCell = QAccessible::registerAccessibleInterface(new AccessibleListEntry(list(), -1));
     return QAccessible::accessibleInterface(m_noCell);
 }
+#endif
 
 int AccessibleList::selectedCellCount() const { return selectedRowCount(); }
 
 QList<QAccessibleInterface *> AccessibleList::selectedCells() const
 {
     QList<QAccessibleInterface *> cells;
-    for (const int row : selectedRows())
+    const QList<int> rows = selectedRows();
+    for (const int row : rows)
         cells.append(child(row));
     return cells;
 }
@@ -103,7 +134,8 @@ int AccessibleList::rowCount() const { return list()->count(); }
 QList<int> AccessibleList::selectedRows() const
 {
     QList<int> rows;
-    for (const QListWidgetItem *item : list()->selectedItems())
+    const QList<QListWidgetItem *> items = list()->selectedItems();
+    for (const QListWidgetItem *item : items)
         rows.append(list()->row(item));
     std::sort(rows.begin(), rows.end());
     return rows;

@@ -11,12 +11,25 @@ class QListWidget;
 
 namespace pimarok {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Object attributes, which Qt has since 6.8.
+using ListAttributes = QAccessibleAttributesInterface;
+#else
+struct ListAttributes
+{
+};
+#endif
+
 // A one-column list box as a screen reader sees it: a list with a table
 // interface whose children are its entries (AccessibleListEntry). Qt's own
 // interface marks the list's current entry as focused even while the keyboard
 // focus is in another control, so that a screen reader would see two focused
 // objects; its entries are private classes that cannot be changed alone.
-class AccessibleList final : public QAccessibleWidget, public QAccessibleTableInterface
+//
+// Where Qt has object attributes, the list gives its size as one: Orca 48
+// counts only the entries on screen otherwise, and said a list of 25
+// positions had 4.
+class AccessibleList final : public QAccessibleWidget, public QAccessibleTableInterface, public ListAttributes
 {
 public:
     explicit AccessibleList(QListWidget *list);
@@ -52,6 +65,12 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // QAccessibleAttributesInterface
+    QList<QAccessible::Attribute> attributeKeys() const override;
+    QVariant attributeValue(QAccessible::Attribute key) const override;
+#endif
+
 private:
     QListWidget *list() const;
     void forgetEntries();
@@ -59,8 +78,11 @@ private:
     // The entries' interfaces, created when first asked for and owned by Qt's
     // accessibility cache, which gives each an id of its own.
     mutable QHash<int, QAccessible::Id> m_entries;
-    // What cellAt() gives for a position outside the list.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // What cellAt() gives for a position outside the list, for Qt's bridge.
+    QAccessibleInterface *standInCell() const;
     mutable QAccessible::Id m_noCell = 0;
+#endif
 };
 
 } // namespace pimarok

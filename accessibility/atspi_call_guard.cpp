@@ -4,6 +4,8 @@
 
 #include "atspi_call_guard.h"
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QDBusArgument>
@@ -22,12 +24,14 @@ namespace pimarok {
 
 namespace {
 
-// Where Qt 6.4's bridge puts every accessible object, on the connection it
+// Where Qt's bridge puts every accessible object, on the connection it
 // names "a11y".
 constexpr QLatin1StringView bridgeConnection("a11y");
 constexpr QLatin1StringView objectsPath("/org/a11y/atspi/accessible");
 constexpr QLatin1StringView rootPath("/org/a11y/atspi/accessible/root");
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 constexpr QLatin1StringView nullPath("/org/a11y/atspi/null");
+#endif
 
 constexpr QLatin1StringView textInterface("org.a11y.atspi.Text");
 constexpr QLatin1StringView editableTextInterface("org.a11y.atspi.EditableText");
@@ -98,9 +102,11 @@ QString clipboardText()
     return offersText ? offer->text() : QString();
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Whether a cell the table gives is a real one: the program's list gives an
 // invalid stand-in for positions outside it, other tables may give none.
 bool isCell(QAccessibleInterface *cell) { return cell && cell->isValid() && cell->tableCellInterface(); }
+#endif
 
 void reply(const QDBusConnection &connection, const QDBusMessage &message, const QList<QVariant> &values)
 {
@@ -197,7 +203,7 @@ bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConne
             return true;
         }
         if (member == u"GetBoundedRanges") {
-            // Qt 6.4 sends no answer that the client can read, and it waits.
+            // Qt's bridge sends no answer that the client can read, and it waits.
             refuse(connection, message, QStringLiteral("Bounded ranges are not offered."));
             return true;
         }
@@ -234,6 +240,22 @@ bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConne
             refuse(connection, message, QStringLiteral("The object is no table."));
             return true;
         }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        if (answeredForMissingCell(table, connection, message))
+            return true;
+#endif
+    }
+    return m_bridge->handleMessage(message, connection);
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4.2's bridge (Debian 12) uses the cell that these calls name without
+// looking whether there is one; Qt 6.8.2's (Debian 13) looks, as measured.
+bool AtSpiCallGuard::answeredForMissingCell(QAccessibleTableInterface *table, const QDBusConnection &connection,
+                                            const QDBusMessage &message)
+{
+    const QString member = message.member();
+    {
         const int row = intArgument(message, 0);
         const int column = intArgument(message, 1);
         if (member == u"GetRowExtentAt" || member == u"GetColumnExtentAt") {
@@ -265,7 +287,10 @@ bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConne
             }
         }
     }
-    return m_bridge->handleMessage(message, connection);
+    return false;
 }
+#endif
 
 } // namespace pimarok
+
+#endif

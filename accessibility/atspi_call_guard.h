@@ -4,16 +4,28 @@
 
 #pragma once
 
+#include <QtGlobal>
+
+// Measured by calling the bridge without the guard, on Qt 6.4.2 (Debian 12)
+// and 6.8.2 (Debian 13): each fault below is there on both (on 6.8.2, one
+// GetRangeExtents took 30 s, GetBoundedRanges had no reply, a table call to a
+// list entry crashed, InsertText filled the text up with what memory held).
+// Compiled up to the newest Qt tried (cmake/QtVersions.cmake), which follows
+// 6.8's measure; a later Qt goes without until the bad-arguments test of the
+// accessibility bus has been run on it.
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+
+#include <QAccessible>
 #include <QDBusVirtualObject>
 #include <QPointer>
 
 namespace pimarok {
 
-// Stands in front of Qt 6.4's AT-SPI bridge on the accessibility bus and
+// Stands in front of Qt's AT-SPI bridge on the accessibility bus and
 // answers itself the calls that the bridge handles unsafely, whatever the
 // program's own interfaces do; every other call goes on to the bridge.
 //
-// What Qt 6.4's bridge (AtSpiAdaptor) does with such calls:
+// What Qt's bridge (AtSpiAdaptor) does with such calls:
 // - Text.GetRangeExtents asks for the rectangle of every offset from start to
 //   end, so (-2^31, -1) means two thousand million calls: the program hangs.
 //   Here the range is clamped to the text first. GetBoundedRanges gets an
@@ -45,8 +57,14 @@ public:
 private:
     explicit AtSpiCallGuard(QDBusVirtualObject *bridge);
     static bool tryInstall();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    static bool answeredForMissingCell(QAccessibleTableInterface *table, const QDBusConnection &connection,
+                                       const QDBusMessage &message);
+#endif
 
     QPointer<QDBusVirtualObject> m_bridge;
 };
 
 } // namespace pimarok
+
+#endif

@@ -4,6 +4,8 @@
 
 #include "list_focus_reporter.h"
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+
 #include <QAccessible>
 #include <QEvent>
 #include <QListWidget>
@@ -46,3 +48,5 @@ void ListFocusReporter::reportCurrentEntry()
 }
 
 } // namespace pimarok
+
+#endif

@@ -6,13 +6,20 @@
 
 #include <QObject>
 
+// Measured on Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13): without the report,
+// neither tells screen readers which entry is current when the list gets the
+// focus (tests/atspi: the list reports its current entry). Compiled up to the
+// newest Qt tried (cmake/QtVersions.cmake); tst_accessibility shows whether Qt
+// still reports only the list.
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+
 class QListWidget;
 
 namespace pimarok {
 
 // Tells screen readers which entry of a list is current when the list gets the
 // keyboard focus, as Qt does when the current entry changes while the list has
-// it. Qt 6.4 reports only the list itself on focus, and offers no selection
+// it. Qt reports only the list itself on focus, and Qt 6.4 offers no selection
 // interface through AT-SPI (Qt 6.5 has one) in which Orca 43 would look for
 // the entry, so Orca said the list and never where the next message starts.
 //
@@ -38,3 +45,5 @@ private:
 };
 
 } // namespace pimarok
+
+#endif

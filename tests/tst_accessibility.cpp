@@ -7,13 +7,20 @@
 #include "window_fixture.h"
 
 #include "announcements.h"
-#include "spoken_notice.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
+#include <optional>
 #include <utility>
+
+// Declared for the announcement event of the Qt versions that have it (see
+// ScreenReaderEar); where Qt has none, the class stays incomplete.
+QT_FORWARD_DECLARE_CLASS(QAccessibleAnnouncementEvent)
 
 using namespace pimarok;
 
@@ -21,33 +28,82 @@ namespace {
 
 QAccessibleInterface *accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
 
-// What a notice says: its name each time it appears. (Qt 6.4 sends no
-// accessibility events on the offscreen platform; the AT-SPI and Orca tests
-// hear the events themselves.)
-class NoticeListener : public QObject
+// What a screen reader is told to say without being asked: each text that
+// the program announces, in order. While it listens, accessibility is active,
+// as a screen reader makes it, and Qt hands every accessibility event to the
+// update handler in place of the platform's bridge (the offscreen platform
+// has none). A program can ask for speech in two ways that AT-SPI carries and
+// Orca speaks: an announcement event, where Qt has one, and a notification
+// (or alert) that appears, whose name is then read.
+class ScreenReaderEar
 {
-    Q_OBJECT
-
 public:
-    explicit NoticeListener(QWidget *notice)
-        : m_notice(notice)
+    ScreenReaderEar()
+        : m_before(QAccessible::installUpdateHandler(&ScreenReaderEar::hear))
     {
-        notice->installEventFilter(this);
+        s_ear = this;
+        platform()->setActive(true);
     }
+    ~ScreenReaderEar()
+    {
+        platform()->setActive(false);
+        QAccessible::installUpdateHandler(m_before);
+        s_ear = nullptr;
+    }
+    Q_DISABLE_COPY_MOVE(ScreenReaderEar)
 
     QStringList said() { return std::exchange(m_said, {}); }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // Each report that `object` has the focus: -1 for the object itself,
+    // otherwise the index of the child that has it.
+    QList<int> focusReports(const QObject *object) const
     {
-        if (watched == m_notice && event->type() == QEvent::Show)
-            m_said.append(m_notice->accessibleName());
-        return QObject::eventFilter(watched, event);
+        QList<int> reports;
+        for (const auto &[about, child] : m_focus) {
+            if (about == object)
+                reports.append(child);
+        }
+        return reports;
     }
 
 private:
-    QWidget *m_notice;
+    static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+
+    static void hear(QAccessibleEvent *event)
+    {
+        if (!s_ear)
+            return;
+        if (event->type() == QAccessible::Focus)
+            s_ear->m_focus.append({event->object(), event->child()});
+        if (const std::optional<QString> message = announcement(event)) {
+            s_ear->m_said.append(*message);
+        } else if (event->type() == QAccessible::ObjectShow) {
+            QAccessibleInterface *shown = event->accessibleInterface();
+            if (shown && (shown->role() == QAccessible::Notification || shown->role() == QAccessible::AlertMessage))
+                s_ear->m_said.append(shown->text(QAccessible::Name));
+        }
+    }
+
+    // The text of an announcement event, found by whether this Qt has the
+    // event's class at all (a declared class that Qt never defines is
+    // incomplete), not by its version number.
+    template<typename Announcement = QAccessibleAnnouncementEvent>
+    static std::optional<QString> announcement(QAccessibleEvent *event)
+    {
+        if constexpr (requires(const Announcement &a) {
+                          sizeof(Announcement);
+                          a.message();
+                      }) {
+            if (auto *spoken = dynamic_cast<Announcement *>(event))
+                return spoken->message();
+        }
+        return std::nullopt;
+    }
+
+    static inline ScreenReaderEar *s_ear = nullptr;
+    QAccessible::UpdateHandler m_before;
     QStringList m_said;
+    QList<std::pair<const QObject *, int>> m_focus;
 };
 
 bool isBulgarian(const QString &text)
@@ -82,6 +138,8 @@ private slots:
     void buttonsAreAnnouncedAndNothingShows();
     void limitIsSaidOncePerRefusedEdit();
     void emptyEntryBoxIsNotSelectedIntoOnTab();
+    void qtListFocusNamesOnlyTheList();
+    void listFocusNamesItsCurrentEntry();
 };
 
 void AccessibilityTest::controlsHaveBulgarianNamesAndDescriptions_data()
@@ -269,10 +327,12 @@ void AccessibilityTest::announcementTexts_data()
                              << "Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8.";
     QTest::newRow("one character") << "Я" << 1 << "Поставено в поле 1: Я. Следващото начало е 2.";
     QTest::newRow("to the last cell") << "АБВ" << 0 << "Поставено в полета от 23 до 25: АБВ. Следващото начало е 1.";
-    QTest::newRow("25 characters round") << QString(
-        25, u'Ж') << 4 << "Поставено в полета от 5 до 4: " + QString(25, u'Ж') + ". Следващото начало е 5.";
+    QTest::newRow("25 characters round") << QString(25, u'Ж') << 4
+                                         << QStringLiteral("Поставено в полета от 5 до 4: ") + QString(25, u'Ж')
+            + QStringLiteral(". Следващото начало е 5.");
     QTest::newRow("cut at 25") << QString(30, u'Ж') << 4
-                               << "Поставено в полета от 5 до 4: " + QString(25, u'Ж') + ". Следващото начало е 5.";
+                               << QStringLiteral("Поставено в полета от 5 до 4: ") + QString(25, u'Ж')
+            + QStringLiteral(". Следващото начало е 5.");
     QTest::newRow("an emoji is one cell") << "😀" << 3 << "Поставено в поле 3: 😀. Следващото начало е 4.";
     QTest::newRow("spaces about it") << " А " << 3 << "Поставено в полета от 1 до 3: А. Следващото начало е 4.";
     QTest::newRow("spaces only")
@@ -292,66 +352,60 @@ void AccessibilityTest::announcementTexts()
 void AccessibilityTest::buttonsAreAnnouncedAndNothingShows()
 {
     WindowFixture f;
-    auto *notice = f.control<SpokenNotice>(QStringLiteral("SpokenNotice"));
-    QVERIFY(notice);
-    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
-    NoticeListener listener(notice);
-    // The window's picture with the notice shown is the one without it.
-    const auto unseen = [&f, notice, &listener] {
-        const QImage shown = f.window->grab().toImage();
-        notice->hide();
-        const QImage hidden = f.window->grab().toImage();
-        notice->show();
-        listener.said();
-        return shown == hidden;
+    ScreenReaderEar ear;
+    // Pressing a button on a clear row changes nothing on screen but the
+    // button's focus: what it says shows nowhere.
+    const auto picture = [&f] {
+        return f.window->grab().toImage();
     };
-
+    f.button(0)->setFocus();
+    const QImage untouched = picture();
     f.click(f.button(0));
-    QCOMPARE(listener.said(), QStringList{"Нищо не е поставено: бележката е празна."});
-    QCOMPARE(accessible(notice)->text(QAccessible::Name), QStringLiteral("Нищо не е поставено: бележката е празна."));
-    QVERIFY(notice->isVisible());
-    QVERIFY(notice->geometry().isEmpty());
-    QVERIFY(unseen());
+    QCOMPARE(ear.said(), QStringList{"Нищо не е поставено: бележката е празна."});
+    QCOMPARE(picture(), untouched);
+    // The same words again are said again.
+    f.click(f.button(0));
+    QCOMPARE(ear.said(), QStringList{"Нищо не е поставено: бележката е празна."});
+    QCOMPARE(picture(), untouched);
 
     f.click(f.cell(20));
     WindowFixture::type(f.entry(), QStringLiteral("ЗДРАВЕЙ СВЯТ"));
     f.click(f.button(0));
-    QCOMPARE(listener.said(), QStringList{"Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8."});
+    QCOMPARE(ear.said(), QStringList{"Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8."});
     QCOMPARE(f.entry()->text(), QString());
     QCOMPARE(f.nextStart(), qint16(7));
 
-    // The same words again are a new notice.
     f.click(f.button(1));
+    QCOMPARE(ear.said(), QStringList{"Полетата са изчистени. Началото е 1."});
     f.click(f.button(1));
-    QCOMPARE(listener.said(), QStringList(2, QStringLiteral("Полетата са изчистени. Началото е 1.")));
-    QVERIFY(unseen());
+    QCOMPARE(ear.said(), QStringList{"Полетата са изчистени. Началото е 1."});
 }
 
 void AccessibilityTest::limitIsSaidOncePerRefusedEdit()
 {
     WindowFixture f;
-    NoticeListener listener(f.control(QStringLiteral("SpokenNotice")));
+    ScreenReaderEar ear;
     const QStringList limit{QStringLiteral("Най-много 25 знака.")};
     f.entry()->setFocus();
     WindowFixture::type(f.entry(), QString(25, u'А'));
-    QCOMPARE(listener.said(), QStringList());
+    QCOMPARE(ear.said(), QStringList());
     WindowFixture::type(f.entry(), QStringLiteral("Б"));
-    QCOMPARE(listener.said(), limit);
+    QCOMPARE(ear.said(), limit);
     WindowFixture::type(f.entry(), QStringLiteral("В"));
-    QCOMPARE(listener.said(), limit);
+    QCOMPARE(ear.said(), limit);
 
     // A paste that is cut to what fits is one refused edit too.
     f.entry()->clear();
     WindowFixture::type(f.entry(), QString(20, u'А'));
-    QCOMPARE(listener.said(), QStringList());
+    QCOMPARE(ear.said(), QStringList());
     WindowFixture::paste(f.entry(), QStringLiteral("БВГДЕЖЗ"));
     QCOMPARE(f.entry()->text(), QString(20, u'А') + QStringLiteral("БВГДЕ"));
-    QCOMPARE(listener.said(), limit);
+    QCOMPARE(ear.said(), limit);
     // A line break pasted as a space is no refusal.
     f.entry()->clear();
     WindowFixture::paste(f.entry(), QStringLiteral("А\nБ"));
     QCOMPARE(f.entry()->text(), QStringLiteral("А Б"));
-    QCOMPARE(listener.said(), QStringList());
+    QCOMPARE(ear.said(), QStringList());
 }
 
 void AccessibilityTest::emptyEntryBoxIsNotSelectedIntoOnTab()
@@ -368,6 +422,36 @@ void AccessibilityTest::emptyEntryBoxIsNotSelectedIntoOnTab()
     QTest::keyClick(f.entry(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(f.list(), Qt::Key_Tab);
     QCOMPARE(f.entry()->selectedText(), QStringLiteral("АБ"));
+}
+
+// Why the program's list tells which entry is current when it gets the focus
+// (ListFocusReporter): Qt's own list view, given the focus, reports only itself.
+void AccessibilityTest::qtListFocusNamesOnlyTheList()
+{
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    auto *plain = new QListWidget(&window);
+    plain->move(0, 40);
+    plain->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    plain->setCurrentRow(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+
+    ScreenReaderEar ear;
+    plain->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(ear.focusReports(plain), QList<int>{-1});
+}
+
+void AccessibilityTest::listFocusNamesItsCurrentEntry()
+{
+    WindowFixture f;
+    f.click(f.cell(6));
+    ScreenReaderEar ear;
+    f.list()->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(ear.focusReports(f.list()), (QList<int>{-1, 6}));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -23,9 +23,17 @@ CYRILLIC = re.compile("[\u0400-\u04ff]")
 NAME_CHANGED = "object:property-change:accessible-name"
 FOCUS_EVENTS = ("focus:", "object:state-changed:focused")
 SHOWING = "object:state-changed:showing"
+ANNOUNCED = "object:announcement"
 CARET_MOVED = "object:text-caret-moved"
 EVENTS = ("focus:", "object:state-changed:focused", NAME_CHANGED, "object:state-changed:selected", SHOWING,
-          CARET_MOVED, "object:text-selection-changed")
+          CARET_MOVED, "object:text-selection-changed", ANNOUNCED)
+
+
+def text_of(accessible):
+    """All of an object's text. Through the Text interface by name: newer
+    client libraries give Accessible a get_text() of its own that takes no
+    range."""
+    return Atspi.Text.get_text(accessible, 0, -1)
 
 
 def is_bulgarian(text):
@@ -97,20 +105,20 @@ class ScreenReaderCase(unittest.TestCase):
     def children(self, accessible):
         return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
 
-    def control(self, role_name, name):
-        return next(c for c in self.children(self.frame) if c.get_role_name() == role_name and c.get_name() == name)
+    def control(self, role, name):
+        return next(c for c in self.children(self.frame) if c.get_role() == role and c.get_name() == name)
 
     def statement(self):
-        return self.control("text", "Условие на задачата")
+        return self.control(Atspi.Role.TEXT, "Условие на задачата")
 
     def entry_box(self):
-        return self.control("text", "Съдържание на бележката")
+        return self.control(Atspi.Role.TEXT, "Съдържание на бележката")
 
     def named(self, name):
         return next(c for c in self.children(self.frame) if c.get_name() == name)
 
     def row(self):
-        return next(c for c in self.children(self.frame) if c.get_role_name() == "panel")
+        return next(c for c in self.children(self.frame) if c.get_role() == Atspi.Role.PANEL)
 
     def cells(self):
         return [c for c in self.children(self.row()) if c.get_name().startswith("Поле ")]
@@ -154,14 +162,27 @@ class ScreenReaderCase(unittest.TestCase):
         return [(e.type, e.source.get_name()) for e in self.events
                 if e.type.startswith(FOCUS_EVENTS[0]) or (e.type.startswith(FOCUS_EVENTS[1]) and e.detail1 == 1)]
 
+    @staticmethod
+    def is_notice(accessible):
+        return accessible.get_role() in (Atspi.Role.NOTIFICATION, Atspi.Role.ALERT)
+
     def name_changes(self):
-        """The cells' new names; the notice takes a new name for each announcement."""
+        """The cells' new names; a notice may take a new name for each announcement."""
         return [e.source.get_name() for e in self.events
-                if e.type.startswith(NAME_CHANGED) and e.source.get_role_name() != "notification"]
+                if e.type.startswith(NAME_CHANGED) and not self.is_notice(e.source)]
 
     def announcements(self):
-        return [e.source.get_name() for e in self.events
-                if e.type.startswith(SHOWING) and e.detail1 == 1 and e.source.get_role_name() == "notification"]
+        """What the program asked the screen reader to say, in order. AT-SPI
+        carries it in one of two ways, both of which Orca speaks: as an
+        announcement event with the text, or as a notification (or alert)
+        that appears, with the text as its name."""
+        said = []
+        for e in self.events:
+            if e.type.startswith(ANNOUNCED):
+                said.append(e.any_data)
+            elif e.type.startswith(SHOWING) and e.detail1 == 1 and self.is_notice(e.source):
+                said.append(e.source.get_name())
+        return said
 
     def assert_focus_stays_on_statement(self):
         self.settle()
@@ -171,27 +192,30 @@ class ScreenReaderCase(unittest.TestCase):
 
 class TheTree(ScreenReaderCase):
     def test_application_and_window(self):
-        self.assertEqual(self.app.get_role_name(), "application")
+        self.assertEqual(self.app.get_role(), Atspi.Role.APPLICATION)
         self.assertEqual(self.app.get_name(), "Пимарок")
         self.assertEqual(self.app.get_child_count(), 1)
-        self.assertEqual(self.frame.get_role_name(), "frame")
+        self.assertEqual(self.frame.get_role(), Atspi.Role.FRAME)
         self.assertTrue(self.frame.get_name().endswith("  ЗИВ - буква в определена позиция"), self.frame.get_name())
 
     def test_controls_in_reading_order(self):
-        controls = [(c.get_role_name(), c.get_name()) for c in self.children(self.frame)]
-        expected = [("label", "Пимарок"), ("panel", "Редица от 25 полета, всички празни"),
-                    ("label", "Начало"), ("label", "Съдържание на бележката"), ("list", "Начална позиция"),
-                    ("text", "Съдържание на бележката"), ("push button", "Въведи"), ("push button", "Чисти"),
-                    ("text", "Условие на задачата"), ("notification", "")]
+        # Roles by their value: the names that the client library gives them
+        # change between its releases ("push button", "button").
+        R = Atspi.Role
+        controls = [(c.get_role(), c.get_name()) for c in self.children(self.frame)]
+        expected = [(R.LABEL, "Пимарок"), (R.PANEL, "Редица от 25 полета, всички празни"),
+                    (R.LABEL, "Начало"), (R.LABEL, "Съдържание на бележката"), (R.LIST, "Начална позиция"),
+                    (R.TEXT, "Съдържание на бележката"), (R.PUSH_BUTTON, "Въведи"), (R.PUSH_BUTTON, "Чисти"),
+                    (R.TEXT, "Условие на задачата"), (R.NOTIFICATION, "")]
         self.assertEqual(controls, expected)
         row = self.row()
-        self.assertEqual([(c.get_role_name(), c.get_name()) for c in self.children(row)],
-                         [("label", f"Поле {n}: празно") for n in range(1, CELLS + 1)])
+        self.assertEqual([(c.get_role(), c.get_name()) for c in self.children(row)],
+                         [(R.LABEL, f"Поле {n}: празно") for n in range(1, CELLS + 1)])
         self.assertTrue(all(c.get_parent() == row for c in self.children(row)))
 
     def test_controls_describe_themselves_in_bulgarian(self):
         for control in self.children(self.frame):
-            if control.get_role_name() not in ("label", "notification"):
+            if control.get_role() != Atspi.Role.LABEL and not self.is_notice(control):
                 with self.subTest(control=control.get_name()):
                     self.assertTrue(is_bulgarian(control.get_description()), control.get_description())
 
@@ -204,7 +228,7 @@ class TheTree(ScreenReaderCase):
     def test_list_holds_the_positions_with_the_first_selected(self):
         entries = self.entries()
         self.assertEqual([e.get_name() for e in entries], [str(n) for n in range(1, CELLS + 1)])
-        self.assertEqual([e.get_role_name() for e in entries], ["list item"] * CELLS)
+        self.assertEqual([e.get_role() for e in entries], [Atspi.Role.LIST_ITEM] * CELLS)
         self.assertEqual(self.selected_entries(), ["1"])
         table = self.named("Начална позиция")
         self.assertEqual((table.get_n_rows(), table.get_n_columns()), (CELLS, 1))
@@ -224,16 +248,16 @@ class TheTree(ScreenReaderCase):
 class TheStatement(ScreenReaderCase):
     def test_can_be_read_line_by_line(self):
         statement = self.statement()
-        text = statement.get_text(0, -1)
+        text = text_of(statement)
         self.assertTrue(text.startswith("В едно семейство използвали въртележка"), text[:40])
         self.assertEqual(text.count("\n"), 6)
         # Qt's bridge answers the older call by boundaries, not GetStringAtOffset.
-        line = statement.get_text_at_offset(0, Atspi.TextBoundaryType.LINE_START)
+        line = Atspi.Text.get_text_at_offset(statement, 0, Atspi.TextBoundaryType.LINE_START)
         self.assertTrue(text.startswith(line.content) and 0 < len(line.content) < text.index("\n"), line.content)
 
     def test_refuses_every_edit(self):
         statement = self.statement()
-        before = statement.get_text(0, -1)
+        before = text_of(statement)
         self.assertNotIn("EditableText", statement.get_interfaces())
         edits = {
             "replace the whole text": lambda: Atspi.EditableText.set_text_contents(statement, "Х"),
@@ -249,13 +273,13 @@ class TheStatement(ScreenReaderCase):
                 except GLib.Error:
                     pass
                 statement.clear_cache()
-                self.assertEqual(statement.get_text(0, -1), before)
+                self.assertEqual(text_of(statement), before)
 
     def test_text_can_be_selected(self):
         statement = self.statement()
         statement.add_selection(3, 8)
         self.assertEqual(statement.get_n_selections(), 1)
-        selected = statement.get_selection(0)
+        selected = Atspi.Text.get_selection(statement, 0)  # as get_text(): by the interface's name
         self.assertEqual((selected.start_offset, selected.end_offset), (3, 8))
 
 
@@ -277,7 +301,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.wait_for(lambda: self.cell_names() == expected_names, "the message in the cells")
         self.wait_for(lambda: self.selected_entries() == ["8"], "entry 8 selected")
         entry.clear_cache()
-        self.assertEqual(entry.get_text(0, -1), "")
+        self.assertEqual(text_of(entry), "")
         self.assert_focus_stays_on_statement()
         written = sorted(name for name in expected_names if not name.endswith("празно"))
         self.assertEqual(sorted(self.name_changes()), written, "one name change per written cell")
@@ -294,7 +318,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.wait_for(lambda: self.cell_names() == empty, "every cell empty")
         self.wait_for(lambda: self.selected_entries() == ["1"], "entry 1 selected")
         entry.clear_cache()
-        self.assertEqual(entry.get_text(0, -1), "")
+        self.assertEqual(text_of(entry), "")
         self.assert_focus_stays_on_statement()
         self.assertEqual(sorted(self.name_changes()), sorted(f"Поле {int(n.split()[1][:-1])}: празно"
                                                              for n in written))
@@ -370,7 +394,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.wait_for(lambda: ("focus:", "Съдържание на бележката") in self.focus_events(), "focus in the box")
         self.settle()
         from_box = [e.type for e in self.events if e.source.get_name() == "Съдържание на бележката"
-                    and e.source.get_role_name() == "text" and not e.type.startswith(NAME_CHANGED)]
+                    and e.source.get_role() == Atspi.Role.TEXT and not e.type.startswith(NAME_CHANGED)]
         first_focus = next(i for i, kind in enumerate(from_box) if kind.startswith(FOCUS_EVENTS))
         self.assertEqual([kind for kind in from_box[:first_focus]], [], "nothing before the focus")
 

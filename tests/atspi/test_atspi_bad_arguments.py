@@ -126,7 +126,7 @@ class BadArguments(unittest.TestCase):
         cls.frame.clear_cache()
         for i in range(cls.frame.get_child_count()):
             child = cls.frame.get_child_at_index(i)
-            if child is not None and child.get_role_name() == "panel":
+            if child is not None and child.get_role() == Atspi.Role.PANEL:
                 return child.get_child_count() == 25
         return False
 
@@ -155,27 +155,29 @@ class BadArguments(unittest.TestCase):
     def children(self, accessible):
         return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
 
-    def control(self, role_name, name):
-        return next(c for c in self.children(self.frame) if c.get_role_name() == role_name and c.get_name() == name)
+    # Roles by their value: the names that the client library gives them
+    # change between its releases ("push button", "button").
+    def control(self, role, name):
+        return next(c for c in self.children(self.frame) if c.get_role() == role and c.get_name() == name)
 
     def row(self):
-        return next(c for c in self.children(self.frame) if c.get_role_name() == "panel")
+        return next(c for c in self.children(self.frame) if c.get_role() == Atspi.Role.PANEL)
 
     def objects(self):
-        position_list = self.control("list", "Начална позиция")
+        position_list = self.control(Atspi.Role.LIST, "Начална позиция")
         return {
-            "entry box": self.control("text", "Съдържание на бележката"),
-            "statement": self.control("text", "Условие на задачата"),
+            "entry box": self.control(Atspi.Role.TEXT, "Съдържание на бележката"),
+            "statement": self.control(Atspi.Role.TEXT, "Условие на задачата"),
             "list": position_list,
             "list entry": position_list.get_child_at_index(3),
-            "button": self.control("push button", "Въведи"),
+            "button": self.control(Atspi.Role.PUSH_BUTTON, "Въведи"),
             "row": self.row(),
             "cell": next(c for c in self.children(self.row()) if c.get_name() == "Поле 1: празно"),
             "window": self.frame,
         }
 
     def entry_text(self):
-        entry = self.control("text", "Съдържание на бележката")
+        entry = self.control(Atspi.Role.TEXT, "Съдържание на бележката")
         entry.clear_cache()
         return Atspi.Text.get_text(entry, 0, -1)
 

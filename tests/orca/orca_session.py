@@ -18,8 +18,10 @@ import tempfile
 
 from support import accessibility_bus
 
-# One utterance a line: the text in quotes, then the voice it was spoken in.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=|\{|$)", re.MULTILINE)
+# One utterance a line: the text in quotes, then the voice it was spoken in,
+# whose language Orca writes as 'lang': 'bg'.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*((?:voice=|\{).*)?$", re.MULTILINE)
+LANGUAGE = re.compile(r"""['"]lang['"]:\s*['"]([^'"]*)['"]""")
 
 # Speech Dispatcher with espeak-ng and its Bulgarian voice, played into
 # ALSA's null device: the voice is real, no sound card is needed.
@@ -129,10 +131,15 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
         return self._orca.poll() is not None
 
     def spoken(self):
-        """Every utterance Orca has spoken since the last call, in order."""
+        """Every utterance Orca has spoken since the last call, in order, as
+        (text, language of the voice, or None where the log names none)."""
         self._unread += self._log.read()
         complete, _, self._unread = self._unread.rpartition(b"\n")
-        return SPOKEN.findall(complete.decode("utf-8", "replace"))
+        said = []
+        for text, voice in SPOKEN.findall(complete.decode("utf-8", "replace")):
+            language = LANGUAGE.search(voice or "")
+            said.append((text, language.group(1) if language else None))
+        return said
 
     def close(self):
         try:

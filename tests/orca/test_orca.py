@@ -16,16 +16,44 @@ import orca_session
 
 from support.design import cell_centre
 
-# What Orca says for the two boxes and the list, in its own Bulgarian words.
-STATEMENT = "Условие на задачата само за четене текст."
-LIST = "Начална позиция."
-LIST_SIZE = "Списък с 25 елемента."
-ENTRY_BOX = "Съдържание на бележката текст."
-NOTIFICATION = "известяване "
-LIMIT = NOTIFICATION + "Най-много 25 знака."
+# What Orca says for the window and its controls: their names and
+# descriptions, and where it says the states of a control, the states. The
+# words Orca adds of its own (a role's name, its translation, how it joins the
+# parts into utterances) are its own and differ between its releases.
+TITLE = "www.example.org  ЗИВ - буква в определена позиция"
+STATEMENT = "Условие на задачата само за четене"
+STATEMENT_DESCRIPTION = "Текстът на задачата; може да се чете и копира, но не и да се променя."
+LIST = "Начална позиция"
+LIST_SIZE = "Списък с 25 елемента"
+ENTRY_BOX = "Съдържание на бележката"
+LIMIT = "Най-много 25 знака."
 # The statement's first two lines as the box wraps them in the window's font.
 STATEMENT_LINES = ("В едно семейство използвали въртележка за да си оставят бележки. ",
                    "В горната си част въртележката представлява колело, на което могат ")
+
+
+def normal(text):
+    """An utterance as compared here: blanks collapsed, no full stop at its end."""
+    return " ".join(text.split()).removesuffix(".")
+
+
+class Exactly:
+    """An utterance that is this text and no more (for short texts that any
+    longer utterance could hold: an entry's number, a character)."""
+
+    def __init__(self, text):
+        self.text = text
+
+    def __repr__(self):
+        return f"Exactly({self.text!r})"
+
+    def heard_in(self, utterance):
+        return utterance == self.text or (normal(utterance) == normal(self.text) and normal(self.text))
+
+
+def entry(number):
+    """A list entry as Orca says it: its number."""
+    return Exactly(f"{number}.")
 
 
 class Road(unittest.TestCase):
@@ -74,42 +102,70 @@ class Road(unittest.TestCase):
 
     def hear(self, *expected, timeout=30.0):
         """Waits until Orca has said each of `expected`, in this order (other
-        utterances may come between), and gives everything it said."""
+        utterances may come between), and gives everything it said, as texts."""
         heard = []
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             heard += self.desktop.spoken()
-            if self._in_order(expected, heard):
+            if self._in_order(expected, [text for text, _ in heard]):
                 # What belongs to the same step may still be on its way.
                 time.sleep(0.3)
-                return heard + self.desktop.spoken()
+                self.last_heard = heard + self.desktop.spoken()
+                return [text for text, _ in self.last_heard]
             time.sleep(0.05)
-        self.fail(f"expected to hear {list(expected)}, heard {heard}")
+        self.fail(f"expected to hear {list(expected)}, heard {[text for text, _ in heard]}")
+
+    def hear_announcement(self, text):
+        """Waits until Orca has said what the program announced: `text`, once,
+        in a Bulgarian voice. Orca may put words of its own before it."""
+        self.hear(text)
+        time.sleep(0.5)
+        heard = self.last_heard + self.desktop.spoken()
+        said = [(utterance, language) for utterance, language in heard if text in utterance]
+        self.assertEqual(len(said), 1, f"{text!r} once, heard {heard}")
+        self.assertTrue(said[0][0].endswith(text), said[0][0])
+        self.assertEqual(said[0][1], "bg", said[0])
 
     @staticmethod
     def _in_order(expected, heard):
-        rest = iter(heard)
-        return all(any(said == wanted for said in rest) for wanted in expected)
+        """Whether `heard` holds each of `expected` in this order; one
+        utterance may hold several, as Orca joins a name and its role."""
+        utterances = iter(heard)
+        rest = None  # what is left of the utterance in hand, after a match in it
+        for wanted in expected:
+            while True:
+                if rest is None:
+                    said = next(utterances, None)
+                    if said is None:
+                        return False
+                    if isinstance(wanted, Exactly):
+                        if wanted.heard_in(said):
+                            break
+                        continue
+                    rest = normal(said)
+                if not isinstance(wanted, Exactly) and normal(wanted) in rest:
+                    rest = rest[rest.index(normal(wanted)) + len(normal(wanted)):]
+                    break
+                rest = None
+        return True
 
     def quiet(self, seconds=0.8):
         """Everything Orca says in the next `seconds`."""
         time.sleep(seconds)
-        return self.desktop.spoken()
+        return [text for text, _ in self.desktop.spoken()]
 
     # -- the road -------------------------------------------------------------
 
     def test_road(self):
         statement = STATEMENT_LINES
         with self.subTest(step="start"):
-            heard = self.hear("www.example.org  ЗИВ - буква в определена позиция рамка.", STATEMENT,
-                              statement[0], "Текстът на задачата; може да се чете и копира, но не и да се променя.",
-                              timeout=30)
+            self.hear(TITLE, STATEMENT, statement[0], STATEMENT_DESCRIPTION, timeout=30)
 
         with self.subTest(step="arrows in the statement"):
             self.key("Down")
             self.hear(statement[1])
             self.key("Right")
-            self.hear(statement[1][1])
+            self.hear(Exactly(statement[1][1]))
             self.key("ctrl+End")
             self.hear("празен ред")  # the text ends with a line break
             self.key("ctrl+Home")
@@ -117,39 +173,40 @@ class Road(unittest.TestCase):
 
         with self.subTest(step="Tab to the list"):
             self.key("Tab")
-            self.hear(LIST, LIST_SIZE, "1.")
+            self.hear(LIST, LIST_SIZE, entry(1))
 
         with self.subTest(step="a start picked by typing its number"):
             self.type("21")
-            self.hear("21.")
+            self.hear(entry(21))
 
         with self.subTest(step="the program moves the selection while the list has the focus"):
             self.program.click(*cell_centre(4))
-            self.hear("5.")
+            self.hear(entry(5))
             self.key("Down")
-            self.hear("6.")
+            self.hear(entry(6))
             self.key("Up")
-            self.hear("5.")
+            self.hear(entry(5))
             self.key("End")
-            self.hear("25.")
+            self.hear(entry(25))
             self.key("Up", "Up", "Up", "Up")
-            self.hear("21.")
+            self.hear(entry(21))
 
         with self.subTest(step="Tab to the empty entry box"):
             self.key("Tab")
             self.hear(ENTRY_BOX)
 
         with self.subTest(step="Въведи"):
+            # Orca echoes each key as it reads it from the keymap; what the
+            # box takes is heard when the button says what it placed.
             self.type("ЗДРАВЕЙ СВЯТ")
-            self.hear("Т ")
             self.key("Tab")
-            self.hear("Въведи бутон.")
+            self.hear("Въведи")
             self.key("space")
-            self.hear(NOTIFICATION + "Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8.")
+            self.hear_announcement("Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8.")
 
         with self.subTest(step="the start said when the list gets the focus again"):
             self.key("shift+Tab", "shift+Tab")
-            self.hear(LIST, LIST_SIZE, "8.")
+            self.hear(LIST, LIST_SIZE, entry(8))
 
         with self.subTest(step="typing past 25 characters"):
             self.key("Tab")
@@ -157,34 +214,31 @@ class Road(unittest.TestCase):
             self.type("А" * 25)
             self.quiet(0.5)
             self.type("Б")
-            heard = self.hear(LIMIT)
-            self.assertEqual(heard.count(LIMIT), 1, heard)
+            self.hear_announcement(LIMIT)
             self.type("В")
-            heard = self.hear(LIMIT)
-            self.assertEqual(heard.count(LIMIT), 1, heard)
+            self.hear_announcement(LIMIT)
 
         with self.subTest(step="Въведи with the wrapped message over it"):
             self.key("Tab")
-            self.hear("Въведи бутон.")
+            self.hear("Въведи")
             self.key("space")
-            self.hear(NOTIFICATION + "Поставено в полета от 8 до 7: " + "А" * 25 + ". Следващото начало е 8.")
+            self.hear_announcement("Поставено в полета от 8 до 7: " + "А" * 25 + ". Следващото начало е 8.")
 
         with self.subTest(step="Въведи with nothing to place"):
             self.key("space")
-            self.hear(NOTIFICATION + "Нищо не е поставено: бележката е празна.")
+            self.hear_announcement("Нищо не е поставено: бележката е празна.")
 
         with self.subTest(step="Чисти"):
             self.key("Tab")
-            self.hear("Чисти бутон.")
+            self.hear("Чисти")
             self.key("space")
-            self.hear(NOTIFICATION + "Полетата са изчистени. Началото е 1.")
+            self.hear_announcement("Полетата са изчистени. Началото е 1.")
 
         with self.subTest(step="round to the list"):
             self.key("Tab")
             self.hear(STATEMENT)
             self.key("Tab")
-            self.hear(LIST, LIST_SIZE, "1.")
-
+            self.hear(LIST, LIST_SIZE, entry(1))
 
 if __name__ == "__main__":
     unittest.main()
