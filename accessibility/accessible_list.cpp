@@ -91,7 +91,7 @@ int AccessibleList::selectedCellCount() const { return selectedRowCount(); }
 QList<QAccessibleInterface *> AccessibleList::selectedCells() const
 {
     QList<QAccessibleInterface *> cells;
-    for (const int row : selectedRows())
+    for (const QList<int> rows = selectedRows(); const int row : rows)
         cells.append(child(row));
     return cells;
 }
@@ -103,7 +103,7 @@ int AccessibleList::rowCount() const { return list()->count(); }
 QList<int> AccessibleList::selectedRows() const
 {
     QList<int> rows;
-    for (const QListWidgetItem *item : list()->selectedItems())
+    for (const QList<QListWidgetItem *> items = list()->selectedItems(); const QListWidgetItem *item : items)
         rows.append(list()->row(item));
     std::sort(rows.begin(), rows.end());
     return rows;

@@ -269,10 +269,12 @@ void AccessibilityTest::announcementTexts_data()
                              << "Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8.";
     QTest::newRow("one character") << "Я" << 1 << "Поставено в поле 1: Я. Следващото начало е 2.";
     QTest::newRow("to the last cell") << "АБВ" << 0 << "Поставено в полета от 23 до 25: АБВ. Следващото начало е 1.";
-    QTest::newRow("25 characters round") << QString(
-        25, u'Ж') << 4 << "Поставено в полета от 5 до 4: " + QString(25, u'Ж') + ". Следващото начало е 5.";
+    QTest::newRow("25 characters round") << QString(25, u'Ж') << 4
+                                         << QStringLiteral("Поставено в полета от 5 до 4: ") + QString(25, u'Ж')
+            + QStringLiteral(". Следващото начало е 5.");
     QTest::newRow("cut at 25") << QString(30, u'Ж') << 4
-                               << "Поставено в полета от 5 до 4: " + QString(25, u'Ж') + ". Следващото начало е 5.";
+                               << QStringLiteral("Поставено в полета от 5 до 4: ") + QString(25, u'Ж')
+            + QStringLiteral(". Следващото начало е 5.");
     QTest::newRow("an emoji is one cell") << "😀" << 3 << "Поставено в поле 3: 😀. Следващото начало е 4.";
     QTest::newRow("spaces about it") << " А " << 3 << "Поставено в полета от 1 до 3: А. Следващото начало е 4.";
     QTest::newRow("spaces only")

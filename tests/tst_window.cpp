@@ -170,7 +170,7 @@ void WindowTest::frameAndFont()
     QCOMPARE(font.pointSize(), 12);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
-    for (QWidget *child : f.window->findChildren<QWidget *>())
+    for (const QList<QWidget *> children = f.window->findChildren<QWidget *>(); QWidget * child : children)
         QCOMPARE(child->font(), font);
     // Whatever face the system chose for it shows Cyrillic.
     QVERIFY(QFontMetrics(font).inFontUcs4(U'Ж'));
