@@ -133,7 +133,7 @@ bench: deps-bench
 # sanitizer build: the program must live to the closing Alt+F4.
 ORCA_SOAK_SECONDS ?= 300
 soak-orca: build-sanitize
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	PYTHONPATH=tests PIMAROK_PROGRAM=build-sanitize/pimarok /usr/bin/python3 tests/orca/soak_orca.py $(ORCA_SOAK_SECONDS)

@@ -55,7 +55,7 @@ int AccessibleRow::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessibleInterface *AccessibleRow::childAt(int x, int y) const
 {
-    for (CellLabel *cell : cells()) {
+    for (const QList<CellLabel *> all = cells(); CellLabel * cell : all) {
         QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(cell);
         if (interface && interface->rect().contains(x, y))
             return interface;
@@ -70,7 +70,7 @@ QString AccessibleRow::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name: {
         QStringList captions;
-        for (const CellLabel *cell : cells())
+        for (const QList<CellLabel *> all = cells(); const CellLabel *cell : all)
             captions.append(cell->text());
         return Announcements::rowSummary(captions, m_window->nextStartValue());
     }
@@ -84,7 +84,7 @@ QString AccessibleRow::text(QAccessible::Text t) const
 QRect AccessibleRow::rect() const
 {
     QRect place;
-    for (CellLabel *cell : cells())
+    for (const QList<CellLabel *> all = cells(); CellLabel * cell : all)
         place |= QRect(cell->mapToGlobal(QPoint(0, 0)), cell->size());
     return place;
 }

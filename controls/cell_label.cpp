@@ -17,19 +17,72 @@ namespace pimarok {
 
 namespace {
 
-// The logical pixels that cover `device` at `ratio`: rounded out, and far
-// enough right and down that every device pixel of it, turned into the
-// logical point Qt rounds a pointer position to, lands inside.
-QRect logicalCover(QRect device, qreal ratio)
+// One axis of the cell's device pixels, `first` to `last`, as whole logical
+// pixels: where the widget begins and where it ends (exclusive). Which logical
+// pixels cover them, and what a pointer position along the axis stands for,
+// follow how Qt hands pointer positions over to widgets.
+struct LogicalSpan
+{
+    int begin;
+    int end;
+};
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4 (measured 6.4.2, Debian 12) rounds a pointer position to the nearest
+// logical pixel, picks the widget under that whole point and hands it over so:
+// the position stands for every device pixel that rounds to it. The span
+// reaches far enough that every device pixel of it, so rounded, lands inside.
+LogicalSpan logicalSpan(int first, int last, qreal ratio)
 {
     constexpr qreal slack = 1e-9;
-    const int left = int(std::floor(device.left() / ratio + slack));
-    const int top = int(std::floor(device.top() / ratio + slack));
-    const int right
-        = std::max(int(std::ceil((device.right() + 1) / ratio - slack)), qRound(device.right() / ratio) + 1);
-    const int bottom
-        = std::max(int(std::ceil((device.bottom() + 1) / ratio - slack)), qRound(device.bottom() / ratio) + 1);
-    return {QPoint(left, top), QPoint(right - 1, bottom - 1)};
+    return {int(std::floor(first / ratio + slack)),
+            std::max(int(std::ceil((last + 1) / ratio - slack)), qRound(last / ratio) + 1)};
+}
+
+// The gaps between cells are wider than one logical pixel, so the pixels a
+// position stands for never lie on two cells.
+bool pointerOn(qreal logical, qreal ratio, int first, int last)
+{
+    const int from = int(std::ceil((logical - 0.5) * ratio - 1e-9));
+    const int to = int(std::ceil((logical + 0.5) * ratio - 1e-9)) - 1;
+    return from <= last && to >= first;
+}
+#else
+// Qt 6.8 (measured 6.8.2, Debian 13) hands the position over unrounded: the
+// point of the device pixel the pointer is on, that pixel times the inverse of
+// the ratio, as Qt makes it.
+bool pointerOn(qreal logical, qreal ratio, int first, int last)
+{
+    const int device = int(std::floor(logical * ratio + 1e-6));
+    return first <= device && device <= last;
+}
+
+// Workaround of a Qt 6.8 fault (measured 6.8.2, Debian 13): QWidget::childAt(
+// QPointF), which routes the mouse to a widget, ends a widget at the left and
+// top edge of its last logical pixel column and row, so a point further into
+// them reaches the widget beneath: at a fractional scale, the cell's last
+// device pixels. The span reaches one logical pixel past the point of the last
+// device pixel. (tst_window's qtChildAtEndsAtTheLastPixelsEdge shows the fault.)
+LogicalSpan qtChildAtSpan(int first, int last, qreal ratio)
+{
+    const qreal inverse = 1 / ratio;
+    return {int(std::floor(first * inverse)), int(std::ceil(last * inverse)) + 1};
+}
+#endif
+
+// The logical pixels that cover `device` at `ratio`, each device pixel's
+// pointer position landing inside; the gaps between cells are wide enough
+// that neighbours' covers never overlap.
+QRect logicalCover(QRect device, qreal ratio)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    const LogicalSpan x = logicalSpan(device.left(), device.right(), ratio);
+    const LogicalSpan y = logicalSpan(device.top(), device.bottom(), ratio);
+#else
+    const LogicalSpan x = qtChildAtSpan(device.left(), device.right(), ratio);
+    const LogicalSpan y = qtChildAtSpan(device.top(), device.bottom(), ratio);
+#endif
+    return {QPoint(x.begin, y.begin), QPoint(x.end - 1, y.end - 1)};
 }
 
 } // namespace
@@ -187,20 +240,12 @@ void CellLabel::paintEvent(QPaintEvent *)
 void CellLabel::fitCaption() { m_fit = pimarok::fitCaption(font(), text(), innerDeviceRect(), m_ratio); }
 
 // Whether a pointer position falls on one of the cell's own device pixels,
-// border included, rather than on the margin the widget rounds out to. Qt
-// hands the position over rounded to the nearest logical pixel, so it stands
-// for every device pixel that rounds to it; the gaps between cells are wider
-// than one logical pixel, so those pixels never lie on two cells.
+// border included, rather than on the margin the widget rounds out to.
 bool CellLabel::hits(QPointF position) const
 {
     const QPointF logical = position + QPointF(pos());
-    const auto covers = [this](qreal at, int first, int last) {
-        const int from = int(std::ceil((at - 0.5) * m_ratio - 1e-9));
-        const int to = int(std::ceil((at + 0.5) * m_ratio - 1e-9)) - 1;
-        return from <= last && to >= first;
-    };
-    return covers(logical.x(), m_deviceRect.left(), m_deviceRect.right())
-        && covers(logical.y(), m_deviceRect.top(), m_deviceRect.bottom());
+    return pointerOn(logical.x(), m_ratio, m_deviceRect.left(), m_deviceRect.right())
+        && pointerOn(logical.y(), m_ratio, m_deviceRect.top(), m_deviceRect.bottom());
 }
 
 // A click is a press and a release of the left button over the cell.

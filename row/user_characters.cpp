@@ -178,7 +178,7 @@ QString cleanedText(const QString &text)
         bool dropped = false;
         QString kept;
         kept.reserve(result.size());
-        for (const QString &character : userCharacters(result)) {
+        for (const QStringList characters = userCharacters(result); const QString &character : characters) {
             if (isOnlyFormatCharacters(character))
                 dropped = true;
             else

@@ -89,18 +89,18 @@ void EntryBoxTest::limit_data()
 
     const QString letters25 = times(u"Ж"_s, 25);
     QTest::newRow("typed 26th letter refused") << "" << 0 << false << times(u"Ж"_s, 26) << letters25;
-    QTest::newRow("typed emoji as 25th") << times(u"Ж"_s, 24) << 24 << false << (smiley() + "Ж")
+    QTest::newRow("typed emoji as 25th") << times(u"Ж"_s, 24) << 24 << false << (smiley() + u"Ж"_s)
                                          << (times(u"Ж"_s, 24) + smiley());
     QTest::newRow("typed combining mark joins the last letter")
-        << letters25 << 25 << false << "\u0301" << (times(u"Ж"_s, 24) + "Ж\u0301");
+        << letters25 << 25 << false << "\u0301" << (times(u"Ж"_s, 24) + u"Ж\u0301"_s);
     QTest::newRow("paste cut to what fits") << "" << 0 << true << times(u"Я"_s, 30) << times(u"Я"_s, 25);
     QTest::newRow("paste into the middle")
-        << "АБВ" << 1 << true << times(u"Я"_s, 30) << ("А" + times(u"Я"_s, 22) + "БВ");
+        << "АБВ" << 1 << true << times(u"Я"_s, 30) << (u"А"_s + times(u"Я"_s, 22) + u"БВ"_s);
     QTest::newRow("paste into a full box") << letters25 << 10 << true << "ДА" << letters25;
     QTest::newRow("paste never splits an emoji")
         << times(u"а"_s, 24) << 24 << true << (smiley() + smiley()) << (times(u"а"_s, 24) + smiley());
     QTest::newRow("paste keeps the accent with its letter")
-        << times(u"а"_s, 24) << 24 << true << (accentedI() + "x") << (times(u"а"_s, 24) + accentedI());
+        << times(u"а"_s, 24) << 24 << true << (accentedI() + u"x"_s) << (times(u"а"_s, 24) + accentedI());
     QTest::newRow("25 emoji fit") << "" << 0 << true << times(smiley(), 26) << times(smiley(), 25);
     QTest::newRow("line break becomes a space") << "" << 0 << true << "а\nб"
                                                 << "а б";
@@ -126,11 +126,11 @@ void EntryBoxTest::limit_data()
     QTest::newRow("typed format character refused") << "аб" << 1 << false << "\u202E"
                                                     << "аб";
     QTest::newRow("a character longer than the bound takes two places")
-        << times(u"а"_s, 23) << 23 << true << ("б" + QString(20, QChar(0x0301)))
-        << (times(u"а"_s, 23) + "б" + QString(11, QChar(0x0301)) + QString(9, QChar(0x0301)));
+        << times(u"а"_s, 23) << 23 << true << (u"б"_s + QString(20, QChar(0x0301)))
+        << (times(u"а"_s, 23) + u"б"_s + QString(11, QChar(0x0301)) + QString(9, QChar(0x0301)));
     QTest::newRow("the cut piece of a long character")
-        << times(u"а"_s, 24) << 24 << true << ("б" + QString(20, QChar(0x0301)))
-        << (times(u"а"_s, 24) + "б" + QString(11, QChar(0x0301)));
+        << times(u"а"_s, 24) << 24 << true << (u"б"_s + QString(20, QChar(0x0301)))
+        << (times(u"а"_s, 24) + u"б"_s + QString(11, QChar(0x0301)));
     QTest::newRow("flags stay whole") << times(u"а"_s, 23) << 23 << true
                                       << QStringLiteral("\U0001F1E7\U0001F1EC\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7")
                                       << (times(u"а"_s, 23)
@@ -178,7 +178,7 @@ void EntryBoxTest::buttonEmptiesBoxAndLogicSeesWholeCharacters()
 {
     WindowFixture f;
     f.click(f.cell(22));
-    WindowFixture::paste(f.entry(), smiley() + accentedI() + "\n" + smiley());
+    WindowFixture::paste(f.entry(), smiley() + accentedI() + u"\n"_s + smiley());
     f.click(f.button(0));
     QCOMPARE(f.cell(22)->text(), smiley());
     QCOMPARE(f.cell(23)->text(), accentedI());
@@ -201,12 +201,12 @@ void EntryBoxTest::oneNoticePerEdit_data()
     const QString letters24 = times(u"Ж"_s, 24);
     QTest::newRow("paste that fits") << "" << true << "ДА" << QStringList{"ДА"} << 0;
     QTest::newRow("paste cut to 25") << "" << true << times(u"Я"_s, 33) << QStringList{times(u"Я"_s, 25)} << 1;
-    QTest::newRow("paste into a full box") << (letters24 + "Ж") << true << "ДА" << QStringList{} << 1;
-    QTest::newRow("typed 26th") << (letters24 + "Ж") << false << "Ю" << QStringList{} << 1;
-    QTest::newRow("typed 25th") << letters24 << false << "Ю" << QStringList{letters24 + "Ю"} << 0;
+    QTest::newRow("paste into a full box") << (letters24 + u"Ж"_s) << true << "ДА" << QStringList{} << 1;
+    QTest::newRow("typed 26th") << (letters24 + u"Ж"_s) << false << "Ю" << QStringList{} << 1;
+    QTest::newRow("typed 25th") << letters24 << false << "Ю" << QStringList{letters24 + u"Ю"_s} << 0;
     QTest::newRow("paste of format characters only") << "" << true << "\u202E\u2066\u200B" << QStringList{} << 0;
     QTest::newRow("long character cut at the bound")
-        << letters24 << true << zwjChain(1000) << QStringList{letters24 + zwjChain(5) + "\u200D"} << 1;
+        << letters24 << true << zwjChain(1000) << QStringList{letters24 + zwjChain(5) + u"\u200D"_s} << 1;
 }
 
 void EntryBoxTest::oneNoticePerEdit()
@@ -286,11 +286,11 @@ void EntryBoxTest::inputMethodCommitIntoFullBox()
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("БВГД"));
     QApplication::sendEvent(entry, &commit);
-    QCOMPARE(entry->text(), times(u"а"_s, 23) + "БВ");
-    QCOMPARE(listener.notices, QStringList{times(u"а"_s, 23) + "БВ"});
+    QCOMPARE(entry->text(), times(u"а"_s, 23) + u"БВ"_s);
+    QCOMPARE(listener.notices, QStringList{times(u"а"_s, 23) + u"БВ"_s});
     QCOMPARE(listener.refusals, 1);
     QApplication::sendEvent(entry, &commit);
-    QCOMPARE(entry->text(), times(u"а"_s, 23) + "БВ");
+    QCOMPARE(entry->text(), times(u"а"_s, 23) + u"БВ"_s);
     QCOMPARE(listener.refusals, 2);
 }
 
@@ -307,7 +307,7 @@ void EntryBoxTest::dropIsCut()
     QApplication::sendEvent(entry, &enter);
     QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(entry, &drop);
-    QCOMPARE(entry->text(), times(u"а"_s, 20) + "БВ ГД");
+    QCOMPARE(entry->text(), times(u"а"_s, 20) + u"БВ ГД"_s);
     QCOMPARE(listener.notices.size(), 1);
     QCOMPARE(listener.refusals, 1);
 }

@@ -72,17 +72,17 @@ void MessageRowTest::placement_data()
 
     QTest::newRow("МАМА from cell 0") << qint16(0) << "МАМА" << rowWith(0, u"МАМА"_s) << qint16(4);
     QTest::newRow("ЛЯТО ends in cell 24") << qint16(21) << "ЛЯТО" << rowWith(21, u"ЛЯТО"_s) << qint16(0);
-    QTest::newRow("ПРОЛЕТ wraps") << qint16(22) << "ПРОЛЕТ" << ("ЛЕТ" + empty.mid(3, 19) + "ПРО") << qint16(3);
+    QTest::newRow("ПРОЛЕТ wraps") << qint16(22) << "ПРОЛЕТ" << (u"ЛЕТ"_s + empty.mid(3, 19) + u"ПРО"_s) << qint16(3);
     QTest::newRow("25 characters from cell 10")
         << qint16(10) << alphabet25() << (alphabet25().mid(15) + alphabet25().left(15)) << qint16(10);
     QTest::newRow("25 characters from cell 0") << qint16(0) << alphabet25() << alphabet25() << qint16(0);
     QTest::newRow("three spaces") << qint16(5) << "   " << empty << qint16(8);
     QTest::newRow("А space Б") << qint16(3) << "А Б" << rowWith(3, u"А.Б"_s) << qint16(6);
     QTest::newRow("s + n = 26 puts the last letter in cell 0")
-        << qint16(24) << "АБ" << ("Б" + empty.mid(1, 23) + "А") << qint16(1);
+        << qint16(24) << "АБ" << (u"Б"_s + empty.mid(1, 23) + u"А"_s) << qint16(1);
     QTest::newRow("leading and trailing spaces shift and count")
         << qint16(2) << " ДА " << rowWith(2, u".ДА"_s) << qint16(6);
-    QTest::newRow("road of one click") << qint16(20) << "ЗДРАВЕЙ СВЯТ" << ("ЕЙ.СВЯТ" + empty.mid(7, 13) + "ЗДРАВ")
+    QTest::newRow("road of one click") << qint16(20) << "ЗДРАВЕЙ СВЯТ" << (u"ЕЙ.СВЯТ"_s + empty.mid(7, 13) + u"ЗДРАВ"_s)
                                        << qint16(7);
 }
 
@@ -284,12 +284,12 @@ void MessageRowTest::characters_data()
     const QString accentedI = QStringLiteral("и\u0300"); // и with a combining grave
     const QString thumbsUp = QStringLiteral("\U0001F44D\U0001F3FD");
 
-    QTest::newRow("emoji") << (smiley + "А" + smiley) << QStringList{smiley, "А", smiley};
-    QTest::newRow("joined family is one character") << (family + "Б") << QStringList{family, "Б"};
+    QTest::newRow("emoji") << (smiley + u"А"_s + smiley) << QStringList{smiley, "А", smiley};
+    QTest::newRow("joined family is one character") << (family + u"Б"_s) << QStringList{family, "Б"};
     QTest::newRow("two flags") << (flagBg + flagDe) << QStringList{flagBg, flagDe};
     QTest::newRow("emoji with skin tone") << thumbsUp << QStringList{thumbsUp};
     QTest::newRow("combining mark stays with its letter")
-        << ("в" + accentedI + "к") << QStringList{"в", accentedI, "к"};
+        << (u"в"_s + accentedI + u"к"_s) << QStringList{"в", accentedI, "к"};
     QTest::newRow("space skipped, tab written") << "а \tб" << QStringList{"а", "", "\t", "б"};
     QTest::newRow("no-break space written") << "а\u00A0б" << QStringList{"а", "\u00A0", "б"};
     QTest::newRow("ideographic space written") << "а\u3000б" << QStringList{"а", "\u3000", "б"};

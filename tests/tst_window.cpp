@@ -41,6 +41,7 @@ private slots:
     void cellClicks();
     void clicksAtACellsEdge_data();
     void clicksAtACellsEdge();
+    void qtChildAtEndsAtTheLastPixelsEdge();
     void captionsKeepClearOfTheBorder_data();
     void captionsKeepClearOfTheBorder();
     void keyboardSelectionMovesStart();
@@ -169,7 +170,7 @@ void WindowTest::frameAndFont()
     QCOMPARE(font.pointSize(), 12);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
-    for (QWidget *child : f.window->findChildren<QWidget *>())
+    for (const QList<QWidget *> children = f.window->findChildren<QWidget *>(); QWidget * child : children)
         QCOMPARE(child->font(), font);
     // Whatever face the system chose for it shows Cyrillic.
     QVERIFY(QFontMetrics(font).inFontUcs4(U'Ж'));
@@ -267,6 +268,26 @@ void WindowTest::clicksAtACellsEdge()
     WindowFixture f;
     QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {}, point);
     QCOMPARE(f.nextStart(), qint16(start));
+}
+
+// Why a cell's widget reaches a logical pixel past its last device pixel on
+// Qt 6.8: the mouse goes to the widget that childAt(QPointF) finds, and that
+// ends a widget at the left and top edge of its last logical pixel, so at a
+// fractional scale a click on the cell's last device pixels would miss it.
+void WindowTest::qtChildAtEndsAtTheLastPixelsEdge()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QWidget parent;
+    parent.resize(40, 40);
+    auto *child = new QWidget(&parent);
+    child->setGeometry(10, 10, 10, 10);
+    QCOMPARE(parent.childAt(QPoint(19, 19)), child);
+    QCOMPARE(parent.childAt(QPointF(19, 19)), child);
+    QCOMPARE(parent.childAt(QPointF(19.5, 15)), nullptr);
+    QCOMPARE(parent.childAt(QPointF(15, 19.5)), nullptr);
+#else
+    QSKIP("Qt before 6.8 routes the mouse by the position rounded to a whole logical pixel");
+#endif
 }
 
 void WindowTest::captionsKeepClearOfTheBorder_data()

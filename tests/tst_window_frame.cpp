@@ -109,7 +109,7 @@ void WindowFrameTest::titleBarHasOnlyTheCloseButton()
     QCOMPARE(bar->findChildren<QAbstractButton *>().size(), 1);
     QStringList captions;
     bool icon = false;
-    for (const QLabel *label : bar->findChildren<QLabel *>()) {
+    for (const QList<QLabel *> labels = bar->findChildren<QLabel *>(); const QLabel *label : labels) {
         if (!label->pixmap().isNull())
             icon = true;
         else
@@ -159,7 +159,7 @@ BarPicture pictureOf(QWidget *bar)
     const QImage image = bar->grab().toImage();
     BarPicture picture{image.pixelColor(3, 3), image.pixelColor(3, 3)};
     QRect area;
-    for (const QLabel *label : bar->findChildren<QLabel *>())
+    for (const QList<QLabel *> labels = bar->findChildren<QLabel *>(); const QLabel *label : labels)
         if (label->pixmap().isNull())
             area = label->geometry();
     for (int y = area.top(); y <= area.bottom(); ++y)

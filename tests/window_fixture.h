@@ -66,7 +66,7 @@ public:
     // turns every character into Latin-1 and stops at Cyrillic.
     static void type(QWidget *widget, const QString &text)
     {
-        for (const QString &character : userCharacters(text)) {
+        for (const QStringList characters = userCharacters(text); const QString &character : characters) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
             QApplication::sendEvent(widget, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);

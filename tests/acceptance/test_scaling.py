@@ -79,15 +79,16 @@ class Session:
         self.start.save(SHOTS / f"scaling-{self.name.replace(' ', '-')}.png")
         self.cells = find_cells(self.start, self.scale)
         middle = int(to_device(667, self.scale))
-        # A click on the last device pixel column of cell 3, then in the gap
-        # between cells 10 and 11, then on the first column of cell 20.
-        self.click_device(self.cells[3][1] - 1, middle)
+        # A click on the last device pixel of cell 3 (its bottom right corner,
+        # on its last column and row), then in the gap between cells 10 and
+        # 11, then on the first pixel of cell 20 (its top left corner).
+        self.click_device(self.cells[3][1] - 1, self.cells[3][3] - 1)
         self.message("Ж")
         self.after_right_edge = self.app.cell_colours()
         self.click_device((self.cells[10][1] + self.cells[11][0]) // 2, middle)
         self.message("ЖЖ")
         self.after_gap = self.app.cell_colours()
-        self.click_device(self.cells[20][0], middle)
+        self.click_device(self.cells[20][0], self.cells[20][2])
         self.message("Ж")
         self.after_left_edge = self.app.cell_colours()
         # Every message of 25 characters starts at cell 0 and leaves the start there.
@@ -221,12 +222,12 @@ class Scaling(unittest.TestCase):
         for name, session in self.sessions.items():
             with self.subTest(scale=name):
                 coloured = [i for i, c in enumerate(session.after_right_edge) if c != GREEN]
-                self.assertEqual(coloured, [3], "a click on cell 3's last column")
+                self.assertEqual(coloured, [3], "a click on cell 3's last pixel")
                 # The click in the gap changed nothing: the start stayed after cell 3.
                 newly = [i for i, c in enumerate(session.after_gap) if c != session.after_right_edge[i]]
                 self.assertEqual(newly, [4, 5], "a click in the gap between cells 10 and 11")
                 newly = [i for i, c in enumerate(session.after_left_edge) if c != session.after_gap[i]]
-                self.assertEqual(newly, [20], "a click on cell 20's first column")
+                self.assertEqual(newly, [20], "a click on cell 20's first pixel")
 
     def test_every_character_whole(self):
         for name, session in self.sessions.items():

@@ -22,6 +22,7 @@ import tempfile
 import unittest
 
 from support.design import BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, HEADING, HEADINGS, LAVENDER, to_device
+from support.processes import SessionBus
 from support.screens import edge, find_cells
 from support.x11 import XServer
 from support.program import Program, tools_missing
@@ -30,22 +31,32 @@ PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
 
 DESIGN_TEXT = BLACK
-WHITE = (255, 255, 255)
 
-# name: (environment, the statement's background the theme gives). The
-# background shows that the theme was taken.
+# name: (environment, whether the theme is dark, whether it needs a session
+# bus). The statement's background, light or dark as the theme is, shows that
+# the theme was taken; its exact shade is the theme's (Qt 6.8's GTK theme
+# draws GNOME's dark Adwaita a little lighter than Qt 6.4's).
 THEMES = {
-    "default": ({}, WHITE),
-    "Fusion": ({"QT_STYLE_OVERRIDE": "Fusion"}, WHITE),
-    "Windows": ({"QT_STYLE_OVERRIDE": "Windows"}, WHITE),
-    "Adwaita": ({"QT_STYLE_OVERRIDE": "Adwaita"}, WHITE),
-    "Adwaita-Dark": ({"QT_STYLE_OVERRIDE": "Adwaita-Dark"}, (45, 45, 45)),
-    "GTK Adwaita dark": ({"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}, (36, 36, 36)),
+    "default": ({}, False, False),
+    "Fusion": ({"QT_STYLE_OVERRIDE": "Fusion"}, False, False),
+    "Windows": ({"QT_STYLE_OVERRIDE": "Windows"}, False, False),
+    "Adwaita": ({"QT_STYLE_OVERRIDE": "Adwaita"}, False, False),
+    "Adwaita-Dark": ({"QT_STYLE_OVERRIDE": "Adwaita-Dark"}, True, False),
+    # GTK's theme follows the desktop's settings over the session bus, and
+    # says so when there is none; a desktop that runs GTK has one. The GTK
+    # widgets it reads colours from are never shown, so GTK's own bridge to
+    # the accessibility bus (which this bus lacks) stays off; what the
+    # program's controls tell screen readers is Qt's.
+    "GTK Adwaita dark": ({"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark", "NO_AT_BRIDGE": "1"},
+                         True, True),
 }
 # What the desktop running the tests may have set, and each theme sets for
 # itself; the session bus would let GTK ask the desktop's settings portal.
 THEME_VARIABLES = ("QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "GTK_THEME", "QT_QUICK_CONTROLS_STYLE",
-                   "DBUS_SESSION_BUS_ADDRESS")
+                   "DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE")
+# A light background is near white, a dark one near black (relative luminance).
+LIGHT_BACKGROUND = 0.8
+DARK_BACKGROUND = 0.05
 
 # The designed controls in the theme's own colours, in twips: left, top, width, height.
 STATEMENT = (240, 2520, 7455, 2535)
@@ -116,8 +127,9 @@ class Session:
 
     def __init__(self, name):
         self.name = name
-        extra_env, self.statement_background = THEMES[name]
+        extra_env, self.dark, needs_bus = THEMES[name]
         self.server = XServer()
+        self.bus = None
         # A settings folder of its own: no GTK or Qt settings of the person
         # running the tests reach the program.
         config = tempfile.mkdtemp(prefix="pimarok-themes-")
@@ -125,14 +137,27 @@ class Session:
             for variable in THEME_VARIABLES:
                 self.server.env.pop(variable, None)
             self.server.env["XDG_CONFIG_HOME"] = config
+            if needs_bus:
+                self.bus = SessionBus(self.server.env, services=False)
+                self.server.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
             self.app = Program(self.server, PROGRAM, extra_env)
             try:
                 self.act()
             finally:
                 self.printed = self.app.close()
         finally:
+            if self.bus:
+                self.bus.close()
             self.server.close()
             shutil.rmtree(config, ignore_errors=True)
+
+    def shade_faults(self, background):
+        """What is wrong with the statement's background for the theme's shade."""
+        if self.dark and luminance(background) > DARK_BACKGROUND:
+            return f"{background} is not dark"
+        if not self.dark and luminance(background) < LIGHT_BACKGROUND:
+            return f"{background} is not light"
+        return None
 
     def shot(self, step):
         shot = self.app.screenshot()
@@ -163,10 +188,12 @@ class Themes(unittest.TestCase):
         with concurrent.futures.ThreadPoolExecutor(len(THEMES)) as pool:
             cls.sessions = dict(zip(THEMES, pool.map(Session, THEMES)))
 
-    def assertReads(self, shot, box, what, needed=TEXT_CONTRAST, background=None, stem=8):
+    def assertReads(self, shot, box, what, needed=TEXT_CONTRAST, background=None, stem=8, shade=None):
         found, ink = text_and_background(shot, box, stem)
         if background is not None:
             self.assertEqual(found, background, f"{what}: the background")
+        if shade is not None:
+            self.assertIsNone(shade.shade_faults(found), f"{what}: the background")
         self.assertIsNotNone(ink, f"{what}: no text")
         self.assertGreaterEqual(contrast(ink, found), needed, f"{what}: {ink} on {found}")
         return found, ink
@@ -175,7 +202,7 @@ class Themes(unittest.TestCase):
         for theme, session in self.sessions.items():
             with self.subTest(theme=theme):
                 background, _ = text_and_background(session.start, pixel_box(STATEMENT, 4))
-                self.assertEqual(background, session.statement_background)
+                self.assertIsNone(session.shade_faults(background))
 
     def test_text_on_designed_colours_in_the_designs_ink(self):
         for theme, session in self.sessions.items():
@@ -215,8 +242,7 @@ class Themes(unittest.TestCase):
             with self.subTest(theme=theme):
                 # The statement's text, left of its scroll bar.
                 left, top, width, height = pixel_box(STATEMENT, 4)
-                self.assertReads(session.start, (left, top, width - 24, height), "the statement",
-                                 background=session.statement_background)
+                self.assertReads(session.start, (left, top, width - 24, height), "the statement", shade=session)
                 # The message typed into the entry box.
                 self.assertReads(session.typed, pixel_box(ENTRY, 4), "the entry box")
 

@@ -115,7 +115,7 @@ void checkBox(const QString &box)
         broken("the box holds more than 25 characters");
     if (cleanedText(box) != box)
         broken("the box holds text that cleaning changes");
-    for (const QString &character : userCharacters(box)) {
+    for (const QStringList characters = userCharacters(box); const QString &character : characters) {
         if (isOnlyFormatCharacters(character))
             broken("the box holds a character of format characters alone");
     }

@@ -8,6 +8,7 @@ process id, also when the test fails), and waiting for a state to be reached."""
 import os
 import signal
 import subprocess
+import tempfile
 import time
 
 
@@ -74,12 +75,35 @@ def wait_until(condition, timeout=30.0, what="the expected state", pause=0.05):
         time.sleep(pause)
 
 
+# A session bus that starts no service on demand: a call to a name no one
+# owns fails at once, so a test's program finds nothing it did not start.
+_BUS_WITHOUT_SERVICES = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir={tmpdir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
 class SessionBus:
     """A D-Bus session bus of its own, ended by its process id; services it
-    starts on demand end with it."""
+    starts on demand end with it. With `services=False` it starts none."""
 
-    def __init__(self, env):
-        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+    def __init__(self, env, services=True):
+        config = ["--session"]
+        if not services:
+            self._config = tempfile.NamedTemporaryFile("w", prefix="pimarok-bus-", suffix=".conf")
+            self._config.write(_BUS_WITHOUT_SERVICES.format(tmpdir=tempfile.gettempdir()))
+            self._config.flush()
+            config = [f"--config-file={self._config.name}"]
+        self.process = subprocess.Popen(["dbus-daemon", *config, "--nofork", "--nopidfile", "--print-address=1"],
                                         env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.address = self.process.stdout.readline().strip()
         self.process.stdout.close()
@@ -90,3 +114,5 @@ class SessionBus:
 
     def close(self):
         end_child(self.process, grace=2.0)
+        if hasattr(self, "_config"):
+            self._config.close()
