@@ -83,10 +83,25 @@ class ServerFrame:
         self.assertEqual(self.app.events("zxdg_toplevel_decoration_v1.configure")[-1], SERVER_SIDE)
         # It draws nothing but its client area.
         self.assertEqual(self.app.buffer_sizes(), {CLIENT_SIZE}, "the program drew a frame of its own")
-        # Above the client area the compositor's frame, and the desktop above that.
+        # Above the client area the compositor's frame, and the desktop above
+        # that. A compositor may paint its frame a moment after the client
+        # area, on a busy machine.
+        shot = self.shot
+        if self.frame_above(shot)[1] <= 10:
+            shot = wait_until(lambda: (later := self.compositor.screenshot()) and
+                              (later if self.frame_above(later)[1] > 10 else None),
+                              what="the compositor's frame above the client area")
+        top, height = self.frame_above(shot)
+        self.assertLess(height, FRAME_HEIGHT_MOST, "a frame of the program's own under the compositor's")
+        # The bar carries the caption: more than a plain band.
+        self.assertGreater(len({shot.at(column, top + height // 2)
+                                for column in range(self.origin[0], self.origin[0] + CLIENT_SIZE[0])}), 2)
+
+    def frame_above(self, shot):
+        """Where the band above the client area begins, and its height."""
         x = self.origin[0] + CLIENT_SIZE[0] // 2
-        column = [self.shot.at(x, y) for y in range(self.origin[1])]
-        background = self.shot.at(0, self.shot.height - 1)
+        column = [shot.at(x, y) for y in range(self.origin[1])]
+        background = shot.at(0, shot.height - 1)
         if self.desktop == "sway-tiled":
             # The tile fills the screen, its bar at the top; sway leaves the
             # rest of the tile empty around a window of fixed size.
@@ -97,12 +112,7 @@ class ServerFrame:
         top = len(column)
         while top > 0 and column[top - 1] != background:
             top -= 1
-        height = len(column) - top
-        self.assertGreater(height, 10, "no frame above the client area")
-        self.assertLess(height, FRAME_HEIGHT_MOST, "a frame of the program's own under the compositor's")
-        # The bar carries the caption: more than a plain band.
-        self.assertGreater(len({self.shot.at(column, top + height // 2)
-                                for column in range(self.origin[0], self.origin[0] + CLIENT_SIZE[0])}), 2)
+        return top, len(column) - top
 
     def test_client_area_as_on_x11(self):
         differing = differing_pixels(self.shot, self.origin, self.reference)
