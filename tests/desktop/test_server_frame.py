@@ -84,23 +84,29 @@ class ServerFrame:
         # It draws nothing but its client area.
         self.assertEqual(self.app.buffer_sizes(), {CLIENT_SIZE}, "the program drew a frame of its own")
         # Above the client area the compositor's frame, and the desktop above
-        # that. A compositor may paint its frame a moment after the client
-        # area, on a busy machine.
-        shot = self.shot
-        if self.frame_above(shot)[1] <= 10:
-            shot = wait_until(lambda: (later := self.compositor.screenshot()) and
-                              (later if self.frame_above(later)[1] > 10 else None),
-                              what="the compositor's frame above the client area")
-        top, height = self.frame_above(shot)
+        # that. A compositor may add its frame a moment after it showed the
+        # client area (KWin, to a slow program), moving the window down.
+        origin, shot = self.origin, self.shot
+        if self.frame_above(shot, origin)[1] <= 10:
+            origin, shot = wait_until(self.framed, what="the compositor's frame above the client area")
+        top, height = self.frame_above(shot, origin)
         self.assertLess(height, FRAME_HEIGHT_MOST, "a frame of the program's own under the compositor's")
         # The bar carries the caption: more than a plain band.
         self.assertGreater(len({shot.at(column, top + height // 2)
-                                for column in range(self.origin[0], self.origin[0] + CLIENT_SIZE[0])}), 2)
+                                for column in range(origin[0], origin[0] + CLIENT_SIZE[0])}), 2)
 
-    def frame_above(self, shot):
+    def framed(self):
+        """The client area's place and the screen, once a frame is above it."""
+        shot = self.compositor.screenshot()
+        origin = find_client_area(shot)
+        if origin and self.frame_above(shot, origin)[1] > 10:
+            return origin, shot
+        return None
+
+    def frame_above(self, shot, origin):
         """Where the band above the client area begins, and its height."""
-        x = self.origin[0] + CLIENT_SIZE[0] // 2
-        column = [shot.at(x, y) for y in range(self.origin[1])]
+        x = origin[0] + CLIENT_SIZE[0] // 2
+        column = [shot.at(x, y) for y in range(origin[1])]
         background = shot.at(0, shot.height - 1)
         if self.desktop == "sway-tiled":
             # The tile fills the screen, its bar at the top; sway leaves the
