@@ -10,15 +10,25 @@ import os
 import pathlib
 import subprocess
 import tempfile
+import time
 import unittest
 
 from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, LAVENDER, cell_centre,
                             is_message_colour)
-from support.x11 import XServer
+from support.processes import wait_until
 from support.program import Program, tools_missing
+from support.x11 import XServer
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
+
+
+def caret_columns(before, after):
+    """The columns in which two pictures of the entry box differ, if those are
+    at most two neighbouring ones (the caret's); None if more differ."""
+    changed = {x for y, row in enumerate(before) for x, colour in enumerate(row) if after[y][x] != colour}
+    return changed if not changed or max(changed) - min(changed) <= 1 else None
+
 
 class AcceptanceCase(unittest.TestCase):
     scale = 1
@@ -137,17 +147,29 @@ class Messages(AcceptanceCase):
                 self.assertEqual(is_message_colour(colours[i]), written)
         self.assertEqual(len({colours[i] for i in (22, 23, 24, 0, 1, 2)}), 1)
 
+    def box_drawn(self, box):
+        """The entry box's picture once what was typed has been drawn, on a
+        slow machine too: the same in two pictures in a row, but for the
+        blinking caret."""
+        pictures = []
+
+        def drawn():
+            time.sleep(0.1)
+            pictures.append(self.app.screenshot().region(*box))
+            return len(pictures) > 1 and caret_columns(pictures[-2], pictures[-1]) is not None and pictures[-1]
+        return wait_until(drawn, what="the entry box drawn")
+
     def test_twenty_five_characters_and_a_refused_26th(self):
         self.app.click_cell(10)
         self.app.click(*ENTRY_BOX)
         self.app.type("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ")
         box = (137, 97, 303, 25)
-        before = self.app.screenshot().region(*box)
+        before = self.box_drawn(box)
         self.app.type("Я")
-        after = self.app.screenshot().region(*box)
-        changed = {x for y, row in enumerate(before) for x, colour in enumerate(row) if after[y][x] != colour}
+        after = self.box_drawn(box)
         # Only the blinking caret may differ: at most two neighbouring columns.
-        self.assertTrue(not changed or max(changed) - min(changed) <= 1, sorted(changed))
+        changed = caret_columns(before, after)
+        self.assertTrue(changed is not None, "the box changed beyond its caret")
         self.app.click(*ENTER_BUTTON)
         self.keep("twenty-five")
         colours = self.app.cell_colours()
