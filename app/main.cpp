@@ -16,6 +16,7 @@
 #ifdef PIMAROK_WAYLAND_SHELL
 #include "buffer_scale_keeper.h"
 #include "qt_wayland_faults.h"
+#include "wayland_exit_fence.h"
 #endif
 
 #include <memory>
@@ -48,12 +49,17 @@ int main(int argc, char *argv[])
     displayCheck.passed();
     pimarok::installAccessibleInterfaces();
 
-    const std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
+    std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());
     pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
     pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
 #endif
     window->show();
-    return application.exec();
+    const int status = application.exec();
+    window.reset();
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT
+    pimarok::settleQtWaylandReadersBeforeExit();
+#endif
+    return status;
 }

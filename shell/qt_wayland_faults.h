@@ -30,3 +30,11 @@
 // tile or loses the height of its frame (see ConfiguredSizeKeeper). 6.8.2;
 // 6.4.2 bounds the size by the window's own.
 #define PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+
+// The plugin's exit can hang for ever: its reader thread, stopped right after
+// the main thread prepared a read for it, leaves that read pending, and its
+// frame reader then waits for it in wl_display_read_events (see
+// settleQtWaylandReadersBeforeExit). Seen on 6.4.2 under load, about one
+// close in twenty on two busy cores; 6.8.2's reader threads are the same
+// code, so the fence is compiled for every Qt until one is seen to mend it.
+#define PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT (QT_VERSION >= QT_VERSION_CHECK(6, 4, 0))

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
+"""Closing the program on a Wayland desktop, again and again, as a busy
+two-core machine runs it: sway, the program and two busy processes share two
+cores. Every close ends the program at once, with status 0."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+from desktops import Sway, WaylandProgram, desktop_entry, tools_missing
+from support.processes import end_child, wait_until
+
+PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
+# How many closes, and how long each may take from the compositor's close to
+# the program's end (a sanitizer build checks for leaks on its way out).
+CLOSES = int(os.environ.get("PIMAROK_CLOSES", "200"))
+EXIT_SECONDS = float(os.environ.get("PIMAROK_EXIT_SECONDS", "1"))
+
+
+def two_cores():
+    return set(sorted(os.sched_getaffinity(0))[:2])
+
+
+class BusyCores:
+    """Two processes that keep `cores` busy at a lower priority, as other
+    work on the machine would, until closed."""
+
+    def __init__(self, cores):
+        self.processes = [subprocess.Popen([sys.executable, "-c", "while True: pass"],
+                                           preexec_fn=lambda: (os.sched_setaffinity(0, cores), os.nice(10)))
+                          for _ in range(2)]
+
+    def close(self):
+        for process in self.processes:
+            end_child(process, grace=1)
+
+
+class ClosingAgainAndAgain(unittest.TestCase):
+
+    def setUp(self):
+        missing = tools_missing("sway", "swaymsg", "setpriv")
+        if missing:
+            self.fail("missing test tools: " + ", ".join(missing))
+        self.cores = two_cores()
+        # The compositor and the program, started from here, on the same two cores.
+        self.addCleanup(os.sched_setaffinity, 0, os.sched_getaffinity(0))
+        os.sched_setaffinity(0, self.cores)
+        self.compositor = Sway(tiled=True)
+        self.addCleanup(self.compositor.close)
+        self.load = BusyCores(self.cores)
+        self.addCleanup(self.load.close)
+        self.entry_id, _ = desktop_entry()
+
+    def test_every_close_ends_the_program_at_once_with_status_0(self):
+        slow = []
+        for close in range(CLOSES):
+            app = WaylandProgram(self.compositor, PROGRAM, unprivileged=True)
+            try:
+                wait_until(lambda: self.compositor.view(self.entry_id), what="the program's window")
+                self.compositor.close_window(self.entry_id)
+                asked = time.monotonic()
+                try:
+                    status = app.process.wait(timeout=max(10.0, 5 * EXIT_SECONDS))
+                except subprocess.TimeoutExpired:
+                    self.fail(f"close {close + 1} of {CLOSES}: the program never ended")
+                took = time.monotonic() - asked
+                self.assertEqual(status, 0, f"close {close + 1} of {CLOSES}:\n{app.printed()}")
+                if took > EXIT_SECONDS:
+                    slow.append(f"close {close + 1}: {took:.2f} s")
+            finally:
+                app.close()
+        self.assertEqual(slow, [], f"closes that took longer than {EXIT_SECONDS} s")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
