@@ -34,7 +34,7 @@
 // The plugin's exit can hang for ever: its reader thread, stopped right after
 // the main thread prepared a read for it, leaves that read pending, and its
 // frame reader then waits for it in wl_display_read_events (see
-// settleQtWaylandReadersBeforeExit). Seen on 6.4.2 under load, about one
-// close in twenty on two busy cores; 6.8.2's reader threads are the same
-// code, so the fence is compiled for every Qt until one is seen to mend it.
+// settleQtWaylandReadersBeforeExit). 6.4.2 and 6.8.2 alike: without the
+// fence, one of the first 50 closes on two busy cores hangs (desktop_exit).
+// No Qt is known to mend it, so the fence is compiled for every Qt.
 #define PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT (QT_VERSION >= QT_VERSION_CHECK(6, 4, 0))
