@@ -8,6 +8,7 @@
 #include "pimarok_window.h"
 #include "qt_decorations_off.h"
 #include "scale_settings_check.h"
+#include "session_signals.h"
 #include "top_level.h"
 #include "window_state_keeper.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     displayCheck.passed();
     pimarok::installAccessibleInterfaces();
+    new pimarok::SessionSignals(&application);
 
     std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());

@@ -8,6 +8,7 @@
 
 import os
 import pathlib
+import signal
 import subprocess
 import tempfile
 import time
@@ -279,6 +280,32 @@ class HighDpi(AcceptanceCase):
         self.app.enter_message("ДА", start=23)
         colours = self.app.cell_colours()
         self.assertTrue(is_message_colour(colours[23]) and colours[23] == colours[24])
+
+
+class SessionSignals(unittest.TestCase):
+    """A session that logs out, a Ctrl+C in the terminal, a terminal that
+    goes: the program leaves as when its window is closed, with status 0."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = XServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def test_signals_end_the_program_cleanly(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(number.name):
+                app = Program(self.server, PROGRAM)
+                try:
+                    app.process.send_signal(number)
+                    # It ends by itself: the timeout only catches a program that does not.
+                    status = app.process.wait(timeout=15)
+                finally:
+                    printed = app.close()
+                self.assertEqual(status, 0)
+                self.assertEqual(printed.strip(), "")
 
 
 class NoDisplay(unittest.TestCase):
