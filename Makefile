@@ -29,7 +29,13 @@ export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 # arm64 set runs under qemu, a quarter.
 TEST_JOBS := $(shell echo $$(( $(JOBS) / 2 > 2 ? $(JOBS) / 2 : 2 )))
 ARM64_TEST_JOBS := $(shell echo $$(( $(JOBS) / 4 > 1 ? $(JOBS) / 4 : 1 )))
-CONFIGURE_JOBS := -DCMAKE_AUTOGEN_PARALLEL=$(JOBS)
+# A compiler cache, where the test tools brought one (scripts/deps/test.list):
+# a commit built before, in this tree or in a fresh root of the same release
+# (scripts/clean-root keeps a cache per release), costs little to build again.
+# Looked up when a configure step runs, after its packages are installed.
+COMPILER_CACHE = $(shell command -v ccache 2>/dev/null)
+CONFIGURE_FLAGS = -DCMAKE_AUTOGEN_PARALLEL=$(JOBS) \
+	$(if $(COMPILER_CACHE),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # The packages are checked once per make invocation: targets that call make
 # again pass PIMAROK_DEPS=checked to the inner one.
@@ -40,7 +46,7 @@ deps-run deps-test deps-bench deps-package deps-windows deps-roots:
 
 # The program alone, in build/; `make test` builds the tests and benchmarks as well.
 build: deps-run
-	cmake --preset dev $(CONFIGURE_JOBS)
+	cmake --preset dev $(CONFIGURE_FLAGS)
 	cmake --build --preset dev --target pimarok
 
 run: build
@@ -60,7 +66,7 @@ run: build
 # (and build-bench/).
 test: deps-test
 	@if [ -n "$(WINDOWS_IF_CACHED)" ] && [ "$(PIMAROK_DEPS)" != checked ]; then ./scripts/install-deps windows; fi
-	cmake --preset dev -DPIMAROK_BENCH=ON $(CONFIGURE_JOBS)
+	cmake --preset dev -DPIMAROK_BENCH=ON $(CONFIGURE_FLAGS)
 	cmake --build --preset dev
 	$(MAKE) --no-print-directory build-sanitize build-fuzz $(WINDOWS_IF_CACHED:%=build-%) PIMAROK_DEPS=checked
 	$(MAKE) --no-print-directory -j5 --output-sync=target ctest-default ctest-sanitize ctest-fuzz \
@@ -77,12 +83,12 @@ test-roots: deps-roots
 # The program and the tests that need no display: the row logic and the
 # window on Qt's offscreen platform (what Debian testing's entry runs).
 test-offscreen: deps-package
-	cmake --preset dev $(CONFIGURE_JOBS)
+	cmake --preset dev $(CONFIGURE_FLAGS)
 	cmake --build --preset dev
 	ctest --preset default -j$(TEST_JOBS) -L '^(row|window)$$'
 
 arm64-beside-tests:
-	cmake --preset arm64 $(CONFIGURE_JOBS)
+	cmake --preset arm64 $(CONFIGURE_FLAGS)
 	nice -n 15 cmake --build --preset arm64
 	ctest --preset arm64 -j$(ARM64_TEST_JOBS)
 
@@ -96,15 +102,15 @@ test-arm64: build-arm64
 	ctest --preset arm64 -j$(ARM64_TEST_JOBS)
 
 build-sanitize: deps-test
-	cmake --preset sanitize $(CONFIGURE_JOBS)
+	cmake --preset sanitize $(CONFIGURE_FLAGS)
 	cmake --build --preset sanitize
 
 build-fuzz: deps-test
-	cmake --preset fuzz $(CONFIGURE_JOBS)
+	cmake --preset fuzz $(CONFIGURE_FLAGS)
 	cmake --build --preset fuzz
 
 build-arm64: deps-test
-	cmake --preset arm64 $(CONFIGURE_JOBS)
+	cmake --preset arm64 $(CONFIGURE_FLAGS)
 	cmake --build --preset arm64
 
 ctest-default:
@@ -123,7 +129,7 @@ ctest-arm64:
 # checking that it is the same picture) and bare Qt windows; the handlers' CPU
 # time and growth.
 bench: deps-bench
-	cmake --preset bench $(CONFIGURE_JOBS)
+	cmake --preset bench $(CONFIGURE_FLAGS)
 	cmake --build --preset bench
 	PYTHONPATH=tests python3 bench/compare_frames.py build-bench
 	PYTHONPATH=tests python3 bench/run_startup.py build-bench
