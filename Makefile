@@ -32,10 +32,11 @@ ARM64_TEST_JOBS := $(shell echo $$(( $(JOBS) / 4 > 1 ? $(JOBS) / 4 : 1 )))
 # A compiler cache, where the test tools brought one (scripts/deps/test.list):
 # a commit built before, in this tree or in a fresh root of the same release
 # (scripts/clean-root keeps a cache per release), costs little to build again.
-# Looked up when a configure step runs, after its packages are installed.
-COMPILER_CACHE = $(shell command -v ccache 2>/dev/null)
+# Looked up when a configure step runs, after its packages are installed; a
+# tree configured with it is set back to the plain compilers where it is gone.
+COMPILER_CACHE = $(if $(shell command -v ccache 2>/dev/null),ccache)
 CONFIGURE_FLAGS = -DCMAKE_AUTOGEN_PARALLEL=$(JOBS) \
-	$(if $(COMPILER_CACHE),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+	-DCMAKE_C_COMPILER_LAUNCHER=$(COMPILER_CACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(COMPILER_CACHE)
 
 # The packages are checked once per make invocation: targets that call make
 # again pass PIMAROK_DEPS=checked to the inner one.

@@ -12,14 +12,12 @@ namespace pimarok {
 
 namespace {
 
-int ring(int cell) { return ((cell % CellRow::Size) + CellRow::Size) % CellRow::Size; }
-
 // "в поле 5" or "в полета от 21 до 7", from 0-based cells.
 QString cells(int first, int count)
 {
     if (count == 1)
         return QStringLiteral("в поле %1").arg(first + 1);
-    return QStringLiteral("в полета от %1 до %2").arg(first + 1).arg(ring(first + count - 1) + 1);
+    return QStringLiteral("в полета от %1 до %2").arg(first + 1).arg(CellRow::wrapped(first + count - 1) + 1);
 }
 
 } // namespace
@@ -37,7 +35,7 @@ QString placed(const QString &message, int selection)
         return QStringLiteral("Нищо не е поставено: няма начална позиция.");
 
     const auto count = int(characters.size());
-    const int first = ring(selection - count);
+    const int first = CellRow::wrapped(selection - count);
     const QString next = QStringLiteral("Следващото начало е %1.").arg(selection + 1);
     const QString text = characters.join(QString()).trimmed();
     if (text.isEmpty())
@@ -51,26 +49,31 @@ QString limitReached(qsizetype maxCharacters) { return QStringLiteral("Най-м
 
 QString rowSummary(const QStringList &captions, int nextStart)
 {
-    const int size = int(captions.size());
+    // Read round the ring from the next start; with none (no start chosen),
+    // from the first cell. A cell that `captions` lacks reads as empty.
+    const int origin = CellRow::contains(qint16(nextStart)) ? nextStart : 0;
+    const auto caption = [&](int step) {
+        const qint16 cell = CellRow::wrapped(origin + step);
+        return cell < captions.size() ? captions.at(cell) : QString();
+    };
     int first = -1;
     int last = -1;
-    for (int step = 0; step < size; ++step) {
-        const int cell = (nextStart + step) % size;
-        if (captions.at(cell).isEmpty())
+    for (int step = 0; step < CellRow::Size; ++step) {
+        if (caption(step).isEmpty())
             continue;
         if (first < 0)
             first = step;
         last = step;
     }
     if (first < 0)
-        return QStringLiteral("Редица от %1 полета, всички празни").arg(size);
+        return QStringLiteral("Редица от %1 полета, всички празни").arg(CellRow::Size);
     QString text;
     for (int step = first; step <= last; ++step) {
-        const QString &caption = captions.at((nextStart + step) % size);
-        text += caption.isEmpty() ? QStringLiteral(" ") : caption;
+        const QString cellCaption = caption(step);
+        text += cellCaption.isEmpty() ? QStringLiteral(" ") : cellCaption;
     }
-    const int from = (nextStart + first) % size + 1;
-    const int to = (nextStart + last) % size + 1;
+    const int from = CellRow::wrapped(origin + first) + 1;
+    const int to = CellRow::wrapped(origin + last) + 1;
     const QString place
         = from == to ? QStringLiteral("Поле %1").arg(from) : QStringLiteral("Полета от %1 до %2").arg(from).arg(to);
     return QStringLiteral("%1: %2").arg(place, text);

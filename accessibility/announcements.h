@@ -27,7 +27,8 @@ QString limitReached(qsizetype maxCharacters);
 
 // The row as one line to read: from the first written cell to the last, in
 // the order in which messages fill the ring when read from `nextStart` round,
-// an empty cell read as a space. `captions` holds the 25 cells' captions.
+// an empty cell read as a space. `captions` holds the 25 cells' captions;
+// a `nextStart` outside the row reads from the first cell.
 QString rowSummary(const QStringList &captions, int nextStart);
 
 } // namespace Announcements

@@ -6,19 +6,20 @@
 
 #include "user_characters.h"
 
+#include <utility>
+
 namespace pimarok {
 
-CharacterLimitValidator::CharacterLimitValidator(qsizetype maxCharacters, QObject *parent)
+CharacterLimitValidator::CharacterLimitValidator(qsizetype maxCharacters, std::function<void()> cut, QObject *parent)
     : QValidator(parent)
     , m_maxCharacters(maxCharacters)
+    , m_cut(std::move(cut))
 { }
 
 QValidator::State CharacterLimitValidator::validate(QString &input, int &position) const
 {
-    if (userCharacterCount(input) <= m_maxCharacters && cleanedText(input) == input) {
-        m_accepted = input;
+    if (userCharacterCount(input) <= m_maxCharacters && cleanedText(input) == input)
         return Acceptable;
-    }
 
     // The edit replaced the middle of the last accepted text: find it as what
     // lies between the longest common start and end, without splitting a pair.
@@ -38,17 +39,9 @@ QValidator::State CharacterLimitValidator::validate(QString &input, int &positio
                                          input.sliced(prefix, input.size() - prefix - suffix), m_maxCharacters);
     input = edit.text;
     position = int(edit.cursor);
-    m_accepted = input;
-    // Qt's validate() is const; telling of the cut changes nothing of it.
-    if (edit.cut)
-        emit const_cast<CharacterLimitValidator *>(this)->cut();
+    if (edit.cut && m_cut)
+        m_cut();
     return Acceptable;
-}
-
-void CharacterLimitValidator::fixup(QString &input) const
-{
-    int position = 0;
-    validate(input, position);
 }
 
 } // namespace pimarok

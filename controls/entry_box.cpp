@@ -18,15 +18,17 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace pimarok {
 
 CharacterLimitedLineEdit::CharacterLimitedLineEdit(QWidget *parent)
     : QLineEdit(parent)
-    , m_validator(new CharacterLimitValidator(32767, this))
+    , m_validator(
+          new CharacterLimitValidator(32767, std::bind_front(&CharacterLimitedLineEdit::inputRefused, this), this))
 {
     setValidator(m_validator);
-    connect(m_validator, &CharacterLimitValidator::cut, this, &CharacterLimitedLineEdit::inputRefused);
+    connect(this, &QLineEdit::textChanged, m_validator, &CharacterLimitValidator::setAcceptedText);
 }
 
 void CharacterLimitedLineEdit::setMaxCharacters(qsizetype count)

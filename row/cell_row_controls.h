@@ -14,6 +14,10 @@ namespace CellRow {
 inline constexpr qint16 Size = 25;
 
 constexpr bool contains(qint16 cell) { return cell >= 0 && cell < Size; }
+
+// The cell that `cell` comes to, counted round the ring from cell 0 either
+// way: 25 is cell 0 again, -1 the last cell.
+constexpr qint16 wrapped(int cell) { return qint16(((cell % Size) + Size) % Size); }
 } // namespace CellRow
 
 namespace pimarok {

@@ -76,7 +76,7 @@ void PlaceMessage(CellRowControls &controls, RandomSource &source, qint16 &nextS
     if (length < 1)
         return;
 
-    nextStart = qint16((nextStart + length) % CellRow::Size);
+    nextStart = CellRow::wrapped(nextStart + length);
 
     const auto headLength = qint16(start + length > CellRow::Size ? CellRow::Size - start : length);
     const QStringList head = message.first(headLength);

@@ -30,7 +30,7 @@ wl_display *qtConnection()
 // wl_display_roundtrip_queue with a deadline: the compositor's answer to a
 // sync request, read alongside Qt's own readers, on a queue of our own so that
 // no event of Qt's is handed out here.
-void roundTrip(wl_display *display, wl_event_queue *queue, const QDeadlineTimer &deadline)
+void roundTrip(wl_display *display, wl_event_queue *queue, QDeadlineTimer deadline)
 {
     auto *onQueue = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
     if (!onQueue)

@@ -135,6 +135,8 @@ private slots:
     void rowIsOneObjectReadInMessageOrder();
     void announcementTexts_data();
     void announcementTexts();
+    void rowSummaryTexts_data();
+    void rowSummaryTexts();
     void buttonsAreAnnouncedAndNothingShows();
     void limitIsSaidOncePerRefusedEdit();
     void emptyEntryBoxIsNotSelectedIntoOnTab();
@@ -347,6 +349,38 @@ void AccessibilityTest::announcementTexts()
     QFETCH(int, selection);
     QFETCH(QString, said);
     QCOMPARE(Announcements::placed(message, selection), said);
+}
+
+// The row read as one line, round the ring from the next start, whatever
+// start it is given.
+void AccessibilityTest::rowSummaryTexts_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("nextStart");
+    QTest::addColumn<QString>("said");
+    QStringList empty(CellRow::Size);
+    QStringList round = empty;
+    round[23] = QStringLiteral("А");
+    round[24] = QStringLiteral("Б");
+    round[0] = QStringLiteral("В");
+    round[2] = QStringLiteral("Г");
+    QTest::newRow("all empty") << empty << 0 << "Редица от 25 полета, всички празни";
+    QTest::newRow("round the end, a gap read as a space") << round << 3 << "Полета от 24 до 3: АБВ Г";
+    QStringList one = empty;
+    one[7] = QStringLiteral("Д");
+    QTest::newRow("one cell") << one << 7 << "Поле 8: Д";
+    for (const int outside : {-1, 25, -26, 1000})
+        QTest::addRow("start %d read from the first cell", outside)
+            << round << outside << QStringLiteral("Полета от 1 до 25: В Г") + QString(20, u' ') + QStringLiteral("АБ");
+    QTest::newRow("fewer captions than cells") << QStringList{QStringLiteral("Ж")} << 0 << "Поле 1: Ж";
+}
+
+void AccessibilityTest::rowSummaryTexts()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(int, nextStart);
+    QFETCH(QString, said);
+    QCOMPARE(Announcements::rowSummary(captions, nextStart), said);
 }
 
 void AccessibilityTest::buttonsAreAnnouncedAndNothingShows()

@@ -59,6 +59,7 @@ private slots:
     void cutPasteCanBeUndone();
     void pasteAfterTypingIsUndoneAlone();
     void textSetWholeIsMended();
+    void textOnlyAskedAboutCountsForNothing();
     void inputMethodCommitIntoFullBox();
     void dropIsCut();
 };
@@ -273,6 +274,23 @@ void EntryBoxTest::textSetWholeIsMended()
     QCOMPARE(entry->text(), expected);
     QCOMPARE(listener.notices, QStringList{expected});
     QCOMPARE(listener.refusals, 1);
+}
+
+// An accessibility client asks the validator about a text before it sets it,
+// and may never set it. What it asked about must not count as the box's
+// text: the next change is found against the text the box holds.
+void EntryBoxTest::textOnlyAskedAboutCountsForNothing()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setText(times(u"а"_s, 24));
+    QString asked = times(u"а"_s, 23) + u"ЖЖЖ"_s;
+    int position = 0;
+    entry->validator()->validate(asked, position);
+    QCOMPARE(entry->text(), times(u"а"_s, 24));
+    // Two characters put before the 24, of which one fits.
+    entry->setText(u"ДЕ"_s + times(u"а"_s, 24));
+    QCOMPARE(entry->text(), u"Д"_s + times(u"а"_s, 24));
 }
 
 void EntryBoxTest::inputMethodCommitIntoFullBox()
