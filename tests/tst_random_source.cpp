@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-#include <thread>
+#include <chrono>
 
 using namespace pimarok;
 
@@ -66,7 +66,11 @@ void RandomSourceTest::clockSeedsDiffer()
 {
     ClockSeededRandomSource first;
     first.seedFromClock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto firstSeeded = std::chrono::system_clock::now();
+    // The second seed is read once the clock has moved on (its tick may be
+    // coarse), as two messages a person enters are.
+    while (std::chrono::system_clock::now() <= firstSeeded) {
+    }
     ClockSeededRandomSource second;
     second.seedFromClock();
 

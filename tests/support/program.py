@@ -12,7 +12,7 @@ import tempfile
 import time
 
 from support.design import CAPTION_END, ENTER_BUTTON, ENTRY_BOX, GREEN, cell_centre
-from support.processes import run, wait_until
+from support.processes import end_child, run, wait_until
 from support.x11 import Screenshot, send_close_request
 
 
@@ -82,18 +82,21 @@ class Program:
         self.settle()
 
     def paste(self, text):
-        """Puts `text` on the clipboard and pastes it into the focused control with Ctrl+V."""
-        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "1", "-quiet"],
+        """Puts `text` on the clipboard and pastes it into the focused control
+        with Ctrl+V, once xclip is seen to own the clipboard; xclip is ended
+        when the paste has been drawn."""
+        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
                                  env=self.server.env, stdin=subprocess.PIPE,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        owner.stdin.write(text.encode("utf-8"))
-        owner.stdin.close()
-        time.sleep(0.2)
-        self.key("ctrl+v")
         try:
-            owner.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            owner.kill()
+            owner.stdin.write(text.encode("utf-8"))
+            owner.stdin.close()
+            wait_until(lambda: run("xclip", "-selection", "clipboard", "-o",
+                                   env=self.server.env).stdout == text,
+                       what="xclip owning the clipboard")
+            self.key("ctrl+v")
+        finally:
+            end_child(owner, grace=1)
 
     def enter_message(self, text, start=None):
         if start is not None:
