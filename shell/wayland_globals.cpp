@@ -4,6 +4,7 @@
 #include "wayland_globals.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <wayland-client.h>
@@ -14,7 +15,9 @@ namespace pimarok {
 
 WaylandGlobals *WaylandGlobals::instance()
 {
-    static WaylandGlobals *globals = []() -> WaylandGlobals * {
+    // Guarded: the globals go with the application object, and nothing may
+    // reach them through this afterwards.
+    static const QPointer<WaylandGlobals> globals = []() -> WaylandGlobals * {
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             return nullptr;
         QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
