@@ -58,6 +58,7 @@ int main(int argc, char *argv[])
     pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
 #endif
     window->show();
+    pimarok::restoreEnvironmentAfterFirstWindow();
     const int status = application.exec();
     window.reset();
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT

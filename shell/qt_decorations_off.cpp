@@ -8,10 +8,26 @@
 
 namespace pimarok {
 
+namespace {
+
+constexpr char setting[] = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
+bool setHere = false;
+
+} // namespace
+
 void switchOffQtDecorations()
 {
-    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
-        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", QByteArrayLiteral("1"));
+    if (qEnvironmentVariableIsSet(setting))
+        return;
+    qputenv(setting, QByteArrayLiteral("1"));
+    setHere = true;
+}
+
+void restoreEnvironmentAfterFirstWindow()
+{
+    if (setHere)
+        qunsetenv(setting);
+    setHere = false;
 }
 
 } // namespace pimarok

@@ -18,4 +18,9 @@ namespace pimarok {
 // is kept.
 void switchOffQtDecorations();
 
+// Gives the environment back as the program found it, so that nothing the
+// program starts inherits the setting. Qt reads it once, when it creates its
+// first window: call after the main window is shown.
+void restoreEnvironmentAfterFirstWindow();
+
 } // namespace pimarok
