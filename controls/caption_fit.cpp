@@ -8,11 +8,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace pimarok {
 
@@ -157,15 +159,38 @@ private:
 
 } // namespace
 
+namespace {
+
+// What a fit depends on, compared and hashed as Qt compares and hashes fonts
+// (by what was asked for): no key text is built for a lookup.
+struct FitKey
+{
+    QString text;
+    QFont font;
+    qreal ratio;
+    QSize inside;
+
+    friend bool operator==(const FitKey &, const FitKey &) = default;
+};
+
+size_t qHash(const FitKey &key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.text, key.font, key.ratio, key.inside.width(), key.inside.height());
+}
+
+} // namespace
+
 CaptionFit fitCaption(const QFont &font, const QString &text, QRect inside, qreal ratio)
 {
-    static QCache<QString, CaptionFit> known(4096);
-    const QString key
-        = text + QChar(0x1f) + font.key() + QString::asprintf("|%.17g|%d|%d", ratio, inside.width(), inside.height());
+    // An empty cell draws nothing, so it has nothing to fit.
+    if (text.isEmpty())
+        return {};
+    static QCache<FitKey, CaptionFit> known(4096);
+    FitKey key{text, font, ratio, inside.size()};
     if (const CaptionFit *fit = known.object(key))
         return *fit;
     const CaptionFit fit = Fitting(font, text, inside, ratio).fit();
-    known.insert(key, new CaptionFit(fit));
+    known.insert(std::move(key), new CaptionFit(fit));
     return fit;
 }
 

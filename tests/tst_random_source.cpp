@@ -69,8 +69,7 @@ void RandomSourceTest::clockSeedsDiffer()
     const auto firstSeeded = std::chrono::system_clock::now();
     // The second seed is read once the clock has moved on (its tick may be
     // coarse), as two messages a person enters are.
-    while (std::chrono::system_clock::now() <= firstSeeded) {
-    }
+    while (std::chrono::system_clock::now() <= firstSeeded) { }
     ClockSeededRandomSource second;
     second.seedFromClock();
 
