@@ -8,6 +8,8 @@
 #include "message_row.h"
 #include "user_characters.h"
 
+#include <algorithm>
+
 namespace pimarok {
 
 namespace {
@@ -37,13 +39,28 @@ QString placed(const QString &message, int selection)
     const auto count = int(characters.size());
     const int first = CellRow::wrapped(selection - count);
     const QString next = QStringLiteral("Следващото начало е %1.").arg(selection + 1);
-    const QString text = characters.join(QString()).trimmed();
-    if (text.isEmpty())
+    // The cells written are those from the first character that is not a
+    // space to the last one: spaces at either end leave their cells as they
+    // were, so they are left out of the range and the text alike. A space
+    // is the one character the row skips, U+0020.
+    const auto isSpace = [](const QString &character) {
+        return character == QLatin1String(" ");
+    };
+    const auto written = std::find_if_not(characters.cbegin(), characters.cend(), isSpace);
+    if (written == characters.cend())
         return QStringLiteral("Само интервали %1; полетата не се промениха. %2").arg(cells(first, count), next);
-    return QStringLiteral("Поставено %1: %2. %3").arg(cells(first, count), text, next);
+    const auto lastWritten = std::find_if_not(characters.crbegin(), characters.crend(), isSpace).base();
+    const auto leading = int(written - characters.cbegin());
+    const auto writtenCount = int(lastWritten - written);
+    const QString text = QStringList(written, lastWritten).join(QString());
+    return QStringLiteral("Поставено %1: %2. %3").arg(cells(first + leading, writtenCount), text, next);
 }
 
-QString cleared() { return QStringLiteral("Полетата са изчистени. Началото е 1."); }
+QString cleared(bool entryHeldText)
+{
+    return entryHeldText ? QStringLiteral("Полетата и бележката са изчистени. Началото е 1.")
+                         : QStringLiteral("Полетата са изчистени. Началото е 1.");
+}
 
 QString limitReached(qsizetype maxCharacters) { return QStringLiteral("Най-много %1 знака.").arg(maxCharacters); }
 

@@ -13,14 +13,16 @@ namespace pimarok {
 // numbers the user sees, 1 to 25.
 namespace Announcements {
 
-// After "Въведи": what was placed, from which cell to which around the ring,
-// and where the next message starts. `message` is the text that was in the
+// After "Въведи": what was placed, from which cell to which around the ring
+// (the cells written, from the first character that is not a space to the
+// last), and where the next message starts. `message` is the text that was in the
 // entry box; `selection` the list's selection afterwards (negative when none,
 // in which case nothing was placed).
 QString placed(const QString &message, int selection);
 
-// After "Чисти".
-QString cleared();
+// After "Чисти"; `entryHeldText` says whether the entry box, emptied too,
+// held text.
+QString cleared(bool entryHeldText);
 
 // The entry box refused what went beyond its limit.
 QString limitReached(qsizetype maxCharacters);

@@ -336,7 +336,11 @@ void AccessibilityTest::announcementTexts_data()
                                << QStringLiteral("Поставено в полета от 5 до 4: ") + QString(25, u'Ж')
             + QStringLiteral(". Следващото начало е 5.");
     QTest::newRow("an emoji is one cell") << "😀" << 3 << "Поставено в поле 3: 😀. Следващото начало е 4.";
-    QTest::newRow("spaces about it") << " А " << 3 << "Поставено в полета от 1 до 3: А. Следващото начало е 4.";
+    QTest::newRow("spaces about it") << " А " << 3 << "Поставено в поле 2: А. Следващото начало е 4.";
+    QTest::newRow("spaces at the ends and inside")
+        << "  АБ  В " << 17 << "Поставено в полета от 12 до 16: АБ  В. Следващото начало е 18.";
+    QTest::newRow("spaces at the ends, round the ring")
+        << " АБ " << 1 << "Поставено в полета от 24 до 25: АБ. Следващото начало е 2.";
     QTest::newRow("spaces only")
         << "   " << 3 << "Само интервали в полета от 1 до 3; полетата не се промениха. Следващото начало е 4.";
     QTest::newRow("empty") << "" << 0 << "Нищо не е поставено: бележката е празна.";
@@ -413,6 +417,11 @@ void AccessibilityTest::buttonsAreAnnouncedAndNothingShows()
     QCOMPARE(ear.said(), QStringList{"Полетата са изчистени. Началото е 1."});
     f.click(f.button(1));
     QCOMPARE(ear.said(), QStringList{"Полетата са изчистени. Началото е 1."});
+    // The box is emptied too, and said to be where it held text.
+    WindowFixture::type(f.entry(), QStringLiteral("ОЩЕ"));
+    f.click(f.button(1));
+    QCOMPARE(ear.said(), QStringList{"Полетата и бележката са изчистени. Началото е 1."});
+    QCOMPARE(f.entry()->text(), QString());
 }
 
 void AccessibilityTest::limitIsSaidOncePerRefusedEdit()

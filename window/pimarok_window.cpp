@@ -288,8 +288,9 @@ void Pimarok::Command1_Click(qint16 Index)
         notice->announce(Announcements::placed(controls->entryText(), controls->selection()));
         controls->setEntryText(QString());
     } else if (Index == 1) {
+        const bool entryHeldText = !controls->entryText().isEmpty();
         ClearAll(*controls, nextStart);
-        notice->announce(Announcements::cleared());
+        notice->announce(Announcements::cleared(entryHeldText));
     }
 }
 

@@ -322,7 +322,7 @@ class UsingTheProgram(ScreenReaderCase):
         self.assert_focus_stays_on_statement()
         self.assertEqual(sorted(self.name_changes()), sorted(f"Поле {int(n.split()[1][:-1])}: празно"
                                                              for n in written))
-        self.assertEqual(self.announcements(), ["Полетата са изчистени. Началото е 1."])
+        self.assertEqual(self.announcements(), ["Полетата и бележката са изчистени. Началото е 1."])
 
     def test_pressing_a_cell_makes_it_the_start(self):
         cell = self.cells()[12]
