@@ -133,6 +133,7 @@ private slots:
     void listEntryIsFocusedOnlyWhileTheListHasTheKeyboard();
     void toggleSelectsAnEntryButNeverLeavesNone();
     void rowIsOneObjectReadInMessageOrder();
+    void commitOnTheWayOutIsNotAnnounced();
     void announcementTexts_data();
     void announcementTexts();
     void rowSummaryTexts_data();
@@ -353,6 +354,53 @@ void AccessibilityTest::announcementTexts()
     QFETCH(int, selection);
     QFETCH(QString, said);
     QCOMPARE(Announcements::placed(message, selection), said);
+}
+
+// What an input method module does as the focus leaves a line edit: it
+// commits the composition that is still open.
+class CommitOnFocusOut : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CommitOnFocusOut(QObject *parent)
+        : QObject(parent)
+    { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("БВГД"));
+            QApplication::sendEvent(watched, &commit);
+            emit committed();
+        }
+        return false;
+    }
+
+signals:
+    void committed();
+};
+
+// An input method commits its open composition when the entry box loses the
+// focus, and it does so while the window is being closed too. A commit that
+// does not fit then is cut, and the window must not answer it: it is on its
+// way out (under the sanitizer build, any member of it reached then is an
+// error).
+void AccessibilityTest::commitOnTheWayOutIsNotAnnounced()
+{
+    ScreenReaderEar ear;
+    auto f = std::make_unique<WindowFixture>();
+    CharacterLimitedLineEdit *entry = f->entry();
+    entry->setFocus();
+    entry->setText(QString(24, u'Я'));
+    auto *inputMethod = new CommitOnFocusOut(entry);
+    entry->installEventFilter(inputMethod);
+    QSignalSpy commits(inputMethod, &CommitOnFocusOut::committed);
+    ear.said();
+    f.reset();
+    QCOMPARE(commits.count(), 1);
+    QCOMPARE(ear.said(), QStringList{});
 }
 
 // The row read as one line, round the ring from the next start, whatever

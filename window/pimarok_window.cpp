@@ -116,7 +116,19 @@ Pimarok::Pimarok(QWidget *parent)
     Form_Load();
 }
 
-Pimarok::~Pimarok() = default;
+// The controls outlive this body: QWidget's destructor clears the focus and
+// deletes them after it, and a control may still signal then (an input
+// method commits its open composition as the entry box loses the focus).
+// Nothing of the window may answer by then, so every connection from a
+// control to the window, or to its notice, ends here first.
+Pimarok::~Pimarok()
+{
+    for (QObject *child : children()) {
+        child->disconnect(this);
+        if (notice)
+            child->disconnect(notice);
+    }
+}
 
 void Pimarok::createDesignedControls()
 {
