@@ -150,6 +150,16 @@ void CharacterLimitedLineEdit::inputMethodEvent(QInputMethodEvent *event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
+    // A commit that is cut and ends the composition goes in as a cut paste
+    // does, as a step of undo of its own: handed to QLineEdit, it would join
+    // the step of what was typed before it, and Ctrl+Z would take that too.
+    if (edit.cut && event->preeditString().isEmpty()) {
+        QInputMethodEvent closing;
+        QLineEdit::inputMethodEvent(&closing);
+        replaceRange(from, to, commit);
+        event->accept();
+        return;
+    }
     if (edit.cut)
         emit inputRefused();
     QInputMethodEvent limited(event->preeditString(), event->attributes());

@@ -61,6 +61,7 @@ private slots:
     void textSetWholeIsMended();
     void textOnlyAskedAboutCountsForNothing();
     void inputMethodCommitIntoFullBox();
+    void cutCommitIsAnUndoStepOfItsOwn();
     void dropIsCut();
 };
 
@@ -310,6 +311,26 @@ void EntryBoxTest::inputMethodCommitIntoFullBox()
     QApplication::sendEvent(entry, &commit);
     QCOMPARE(entry->text(), times(u"а"_s, 23) + u"БВ"_s);
     QCOMPARE(listener.refusals, 2);
+}
+
+// A composition committed where only part of it fits is cut, and taken back
+// alone by Ctrl+Z, as a cut paste is; what was typed before it stays.
+void EntryBoxTest::cutCommitIsAnUndoStepOfItsOwn()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    WindowFixture::type(entry, times(u"а"_s, 20));
+    EntryListener listener(entry);
+    QInputMethodEvent composing(QStringLiteral("бвгдежз"), {});
+    QApplication::sendEvent(entry, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("БВГДЕЖЗ"));
+    QApplication::sendEvent(entry, &commit);
+    QCOMPARE(entry->text(), times(u"а"_s, 20) + u"БВГДЕ"_s);
+    QCOMPARE(listener.refusals, 1);
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry->text(), times(u"а"_s, 20));
 }
 
 void EntryBoxTest::dropIsCut()
