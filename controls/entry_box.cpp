@@ -118,6 +118,24 @@ void CharacterLimitedLineEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Backspace and Delete take a whole character, as the cells count them:
+    // QLineEdit takes one code point, and would leave half a flag behind.
+    const bool deletesBack = event->key() == Qt::Key_Backspace
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if ((deletesBack || event->matches(QKeySequence::Delete)) && !isReadOnly() && !hasSelectedText()) {
+        const QList<qsizetype> boundaries = characterBoundaries(text());
+        const qsizetype cursor = cursorPosition();
+        const auto after = std::upper_bound(boundaries.cbegin(), boundaries.cend(), cursor);
+        const auto before = std::lower_bound(boundaries.cbegin(), boundaries.cend(), cursor);
+        const qsizetype other = deletesBack ? (before == boundaries.cbegin() ? cursor : *std::prev(before))
+                                            : (after == boundaries.cend() ? cursor : *after);
+        if (other != cursor) {
+            setSelection(int(cursor), int(other - cursor));
+            del();
+        }
+        event->accept();
+        return;
+    }
     // What QLineEdit would type: printable text without a command modifier.
     const QString typed = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

@@ -161,6 +161,16 @@ QStringList userCharacters(const QString &text)
 
 qsizetype userCharacterCount(const QString &text) { return userCharacters(text).size(); }
 
+// A repaired text keeps every unit's place (a lone surrogate becomes U+FFFD),
+// so the characters' sizes add up to the places in `text` itself.
+QList<qsizetype> characterBoundaries(const QString &text)
+{
+    QList<qsizetype> boundaries{0};
+    for (const QString &character : userCharacters(text))
+        boundaries.append(boundaries.back() + character.size());
+    return boundaries;
+}
+
 bool isOnlyFormatCharacters(const QString &character)
 {
     const QList<uint> codePoints = character.toUcs4();

@@ -35,6 +35,9 @@ inline constexpr int MaxCodePointsPerCharacter = 12;
 
 QStringList userCharacters(const QString &text);
 qsizetype userCharacterCount(const QString &text);
+// Where in `text` (in UTF-16 units) each of its characters begins, and its
+// end: the places between whole characters, as userCharacters() cuts them.
+QList<qsizetype> characterBoundaries(const QString &text);
 
 // `text` as the entry box keeps it: line breaks and tabs become spaces; other
 // control characters, unpaired surrogates and invisible format characters

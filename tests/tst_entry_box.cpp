@@ -62,6 +62,8 @@ private slots:
     void textOnlyAskedAboutCountsForNothing();
     void inputMethodCommitIntoFullBox();
     void cutCommitIsAnUndoStepOfItsOwn();
+    void deletingTakesWholeCharacters_data();
+    void deletingTakesWholeCharacters();
     void dropIsCut();
 };
 
@@ -331,6 +333,44 @@ void EntryBoxTest::cutCommitIsAnUndoStepOfItsOwn()
     QCOMPARE(listener.refusals, 1);
     QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(entry->text(), times(u"а"_s, 20));
+}
+
+// Backspace and Delete take one whole character, as a cell shows it: a flag,
+// an emoji sequence, a letter with its marks; Ctrl+Z gives it back.
+void EntryBoxTest::deletingTakesWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("left");
+    const QString flag = QStringLiteral("🇧🇬");
+    const QString family = QStringLiteral("👨\u200D👩\u200D👧");
+    const QString marked = QStringLiteral("е\u0301\u0300");
+    QTest::newRow("flag, Backspace") << flag + u"ПРОБА"_s << 4 << int(Qt::Key_Backspace) << u"ПРОБА"_s;
+    QTest::newRow("flag, Delete") << u"А"_s + flag + u"Б"_s << 1 << int(Qt::Key_Delete) << u"АБ"_s;
+    QTest::newRow("family, Backspace at the end")
+        << u"А"_s + family << int(1 + family.size()) << int(Qt::Key_Backspace) << u"А"_s;
+    QTest::newRow("letter with marks, Delete") << marked + u"Ж"_s << 0 << int(Qt::Key_Delete) << u"Ж"_s;
+    QTest::newRow("letter, Backspace") << u"АБВ"_s << 2 << int(Qt::Key_Backspace) << u"АВ"_s;
+    QTest::newRow("Backspace at the start") << flag << 0 << int(Qt::Key_Backspace) << flag;
+    QTest::newRow("Delete at the end") << flag << 4 << int(Qt::Key_Delete) << flag;
+}
+
+void EntryBoxTest::deletingTakesWholeCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(int, key);
+    QFETCH(QString, left);
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    entry->setText(text);
+    entry->setCursorPosition(cursor);
+    QTest::keyClick(entry, Qt::Key(key));
+    QCOMPARE(entry->text(), left);
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry->text(), text);
 }
 
 void EntryBoxTest::dropIsCut()
