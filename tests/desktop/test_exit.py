@@ -9,6 +9,7 @@ two-core machine runs it: sway, the program and two busy processes share two
 cores. Every close ends the program at once, with status 0."""
 
 import os
+import pathlib
 import subprocess
 import sys
 import time
@@ -42,6 +43,24 @@ class BusyCores:
             end_child(process, grace=1)
 
 
+def where(app):
+    """Where a program that did not end stands: each thread's name, what it
+    waits in and its system call, and the last of its protocol log."""
+    lines = []
+    tasks = pathlib.Path(f"/proc/{app.process.pid}/task")
+    for task in sorted(tasks.iterdir()) if tasks.exists() else []:
+        def read(name):
+            try:
+                return (task / name).read_text().strip()
+            except OSError:
+                return "?"
+        lines.append(f"thread {task.name} {read('comm')}: waits in {read('wchan')}, system call "
+                     f"{read('syscall').split(' ')[0]}")
+    protocol = [f"{message.interface}.{message.name}" + (" (sent)" if message.sent else "")
+                for message in app.messages()[-12:]]
+    return "\n".join(lines + ["last messages: " + ", ".join(protocol)])
+
+
 class ClosingAgainAndAgain(unittest.TestCase):
 
     def setUp(self):
@@ -69,7 +88,7 @@ class ClosingAgainAndAgain(unittest.TestCase):
                 try:
                     status = app.process.wait(timeout=max(10.0, 5 * EXIT_SECONDS))
                 except subprocess.TimeoutExpired:
-                    self.fail(f"close {close + 1} of {CLOSES}: the program never ended")
+                    self.fail(f"close {close + 1} of {CLOSES}: the program never ended\n{where(app)}")
                 took = time.monotonic() - asked
                 self.assertEqual(status, 0, f"close {close + 1} of {CLOSES}:\n{app.printed()}")
                 if took > EXIT_SECONDS:
