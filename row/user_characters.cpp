@@ -201,7 +201,7 @@ qsizetype userCharacterCount(const QString &text) { return userCharacters(text).
 QList<qsizetype> characterBoundaries(const QString &text)
 {
     QList<qsizetype> boundaries{0};
-    for (const QString &character : userCharacters(text))
+    for (const QStringList characters = userCharacters(text); const QString &character : characters)
         boundaries.append(boundaries.back() + character.size());
     return boundaries;
 }

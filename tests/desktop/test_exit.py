@@ -82,7 +82,15 @@ class ClosingAgainAndAgain(unittest.TestCase):
         for close in range(CLOSES):
             app = WaylandProgram(self.compositor, PROGRAM, unprivileged=True)
             try:
-                wait_until(lambda: self.compositor.view(self.entry_id), what="the program's window")
+                def shown():
+                    if app.process.poll() is not None:
+                        raise AssertionError(f"close {close + 1} of {CLOSES}: the program ended before its "
+                                             f"window showed, with {app.process.returncode}:\n{app.printed()}")
+                    return self.compositor.view(self.entry_id)
+                try:
+                    wait_until(shown, what="the program's window")
+                except AssertionError as error:
+                    raise AssertionError(f"{error}\n{where(app)}") from None
                 self.compositor.close_window(self.entry_id)
                 asked = time.monotonic()
                 try:
