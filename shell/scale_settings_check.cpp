@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace pimarok {
 
@@ -48,13 +50,66 @@ bool isSaneFontDpi(const QString &text)
     return ok && dpi >= ScaleSettingsCheck::SmallestFontDpi && dpi <= ScaleSettingsCheck::LargestFontDpi;
 }
 
-[[noreturn]] void fail(const char *name, const QString &value, const QString &wanted)
+// Control, format and separator characters: none belongs in a number, and
+// printed raw they could start a line of their own or steer the terminal.
+bool isControl(QChar unit)
 {
-    const QString line = QStringLiteral("pimarok: %1=%2 is no scale the window can be shown at: set %3, or unset %1.\n")
-                             .arg(QLatin1StringView(name), value, wanted);
+    switch (unit.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool holdsControls(const QString &value) { return std::any_of(value.cbegin(), value.cend(), isControl); }
+
+// A value as it can be printed on one line: controls and the backslash as escapes.
+QString printable(const QString &value)
+{
+    QString shown;
+    for (const QChar unit : value) {
+        if (unit == u'\\')
+            shown += QStringLiteral("\\\\");
+        else if (isControl(unit))
+            shown += unit.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(unit.unicode(), 2, 16, QLatin1Char('0'))
+                                            : QStringLiteral("\\u%1").arg(unit.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += unit;
+    }
+    return shown;
+}
+
+[[noreturn]] void say(const QString &line)
+{
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::exit(1);
+}
+
+[[noreturn]] void fail(const char *name, const QString &value, const QString &wanted)
+{
+    say(QStringLiteral("pimarok: %1=%2 is no scale the window can be shown at: set %3, or unset %1.\n")
+            .arg(QLatin1StringView(name), printable(value), wanted));
+}
+
+// The factors of a sane screen list, 1 for an empty one.
+QList<double> screenFactors(const QString &list)
+{
+    QList<double> factors;
+    for (const QStringList entries = list.split(u';'); const QString &entry : entries) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        const qsizetype equals = entry.lastIndexOf(u'=');
+        factors.append((equals < 0 ? QStringView(entry) : QStringView(entry).sliced(equals + 1)).toDouble());
+    }
+    if (factors.isEmpty())
+        factors.append(1);
+    return factors;
 }
 
 } // namespace
@@ -62,16 +117,47 @@ bool isSaneFontDpi(const QString &text)
 void ScaleSettingsCheck::run()
 {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+    const QString screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
+    const QString dpi = qEnvironmentVariable("QT_FONT_DPI");
+    const QString anyNumber = QStringLiteral("a number without control characters");
+    for (const auto &[name, value] : {std::pair{"QT_SCALE_FACTOR", &scale},
+                                      std::pair{"QT_SCREEN_SCALE_FACTORS", &screens}, std::pair{"QT_FONT_DPI", &dpi}}) {
+        if (holdsControls(*value))
+            fail(name, *value, anyNumber);
+    }
     if (!scale.isEmpty() && !isSaneScale(scale))
         fail("QT_SCALE_FACTOR", scale, QStringLiteral("a number from 0.25 to 8, such as 1.5"));
-    const QString screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
     if (!screens.isEmpty() && !isSaneScreenList(screens))
         fail("QT_SCREEN_SCALE_FACTORS", screens,
              QStringLiteral("numbers from 0.25 to 8 separated by ';', each alone or after a screen's name and '=', "
                             "such as 1;2 or HDMI-1=1.5"));
-    const QString dpi = qEnvironmentVariable("QT_FONT_DPI");
     if (!dpi.isEmpty() && !isSaneFontDpi(dpi))
         fail("QT_FONT_DPI", dpi, QStringLiteral("a whole number of dots per inch from 24 to 768, such as 120"));
+
+    // Qt multiplies them: the window by the scale and the screen's factor, its
+    // text by the font resolution's share of 96 on top. Each sane alone, they
+    // must be sane together too.
+    QStringList set;
+    for (const auto &[name, value] : {std::pair{"QT_SCALE_FACTOR", &scale},
+                                      std::pair{"QT_SCREEN_SCALE_FACTORS", &screens}, std::pair{"QT_FONT_DPI", &dpi}}) {
+        if (!value->isEmpty())
+            set.append(QStringLiteral("%1=%2").arg(QLatin1StringView(name), *value));
+    }
+    const double scaleFactor = scale.isEmpty() ? 1 : scale.toDouble();
+    const double fontFactor = dpi.isEmpty() ? 1 : dpi.trimmed().toInt(nullptr, 0) / 96.0;
+    for (const QList<double> factors = screenFactors(screens); const double screenFactor : factors) {
+        const double window = scaleFactor * screenFactor;
+        const double text = window * fontFactor;
+        const auto shown = [](double factor) {
+            return factor >= SmallestScale && factor <= LargestScale;
+        };
+        if (!shown(window) || !shown(text))
+            say(QStringLiteral("pimarok: %1 together scale the window %2 times and its text %3 times, where a "
+                               "quarter to eight times can be shown: lower or raise one of them, or unset it.\n")
+                    .arg(set.join(QStringLiteral(" with ")))
+                    .arg(window)
+                    .arg(text));
+    }
 }
 
 } // namespace pimarok

@@ -18,7 +18,11 @@ namespace pimarok {
 // Sane: a scale factor from 0.25 to 8 (Qt's own forms of the list of screens,
 // "1;2" in the order of the screens or "name=2" by screen name, each entry so),
 // and a font resolution from 24 to 768 dots per inch, both a quarter to eight
-// times the usual. An empty variable counts as unset, as for Qt.
+// times the usual; and so together, as Qt multiplies them: the scale times
+// each screen's factor for the window, and times the font resolution's share
+// of 96 for its text. A value that holds a control character is no number;
+// it is printed with its controls escaped, so that it can forge no line. An
+// empty variable counts as unset, as for Qt.
 namespace ScaleSettingsCheck {
 
 inline constexpr double SmallestScale = 0.25;

@@ -353,10 +353,13 @@ class ScaleSettings(unittest.TestCase):
     ]
 
     def run_program(self, name, value):
+        return self.run_settings({name: value})
+
+    def run_settings(self, settings):
         env = {key: v for key, v in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                               "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI")}
-        env[name] = value
+        env.update(settings)
         result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
         lines = result.stderr.strip().splitlines()
         self.assertEqual(result.returncode, 1)
@@ -369,6 +372,28 @@ class ScaleSettings(unittest.TestCase):
                 line = self.run_program(name, value)
                 self.assertIn(f"{name}={value} is no scale", line)
                 self.assertIn(f"or unset {name}", line)
+
+    def test_settings_sane_alone_but_not_together_stop_with_one_line(self):
+        cases = [
+            ({"QT_SCALE_FACTOR": "8", "QT_SCREEN_SCALE_FACTORS": "8"}, "64"),
+            ({"QT_SCALE_FACTOR": "8", "QT_FONT_DPI": "768"}, "64"),
+            ({"QT_SCALE_FACTOR": "0.25", "QT_SCREEN_SCALE_FACTORS": "0.25"}, "0.0625"),
+        ]
+        for settings, factor in cases:
+            with self.subTest(settings):
+                line = self.run_settings(settings)
+                for name, value in settings.items():
+                    self.assertIn(f"{name}={value}", line)
+                self.assertIn(f" {factor} times", line)
+
+    def test_control_characters_are_refused_and_printed_escaped(self):
+        for name, value, shown in [("QT_SCALE_FACTOR", "2\npimarok: all fine", "2\\x0apimarok: all fine"),
+                                   ("QT_FONT_DPI", "96\x1b[2J", "96\\x1b[2J"),
+                                   ("QT_SCREEN_SCALE_FACTORS", "1;\t2", "1;\\x092")]:
+            with self.subTest(f"{name}={value!r}"):
+                line = self.run_program(name, value)
+                self.assertIn(f"{name}={shown} is no scale", line)
+                self.assertNotIn("\x1b", line)
 
     def test_sane_settings_pass(self):
         for name, value in self.SANE:
