@@ -16,7 +16,8 @@ namespace pimarok {
 //
 // Call it after the event loop has ended and the windows are gone, just before
 // the application object goes. It waits at most `timeoutMilliseconds` for a
-// compositor that does not answer, and does nothing off Wayland.
-void settleQtWaylandReadersBeforeExit(int timeoutMilliseconds = 500);
+// compositor that does not answer (a busy machine's compositor may take a
+// while; one that has gone is not waited for), and does nothing off Wayland.
+void settleQtWaylandReadersBeforeExit(int timeoutMilliseconds = 2000);
 
 } // namespace pimarok
