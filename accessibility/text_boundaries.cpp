@@ -21,14 +21,14 @@ struct Piece
 
 bool isParagraphBreak(QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator; }
 
-// Whether a boundary that the finder reports ends a piece of this kind. Word
-// boundaries fall also between two marks of punctuation; such runs stay one
-// piece, as between words.
+// Whether a boundary that the finder reports ends a piece of this kind. A
+// word runs from its start to the start of the next, with the spaces and
+// punctuation after it, as AT-SPI's word-start boundary has it: Qt's bridge
+// gives both of AT-SPI's word boundaries as one, and Orca counts on the
+// spaces to tell which word the caret moved over.
 bool endsPiece(const QTextBoundaryFinder &finder, QAccessible::TextBoundaryType boundaryType)
 {
-    if (boundaryType != QAccessible::WordBoundary)
-        return true;
-    return finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem);
+    return boundaryType != QAccessible::WordBoundary || (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem);
 }
 
 QTextBoundaryFinder::BoundaryType finderType(QAccessible::TextBoundaryType boundaryType)

@@ -23,9 +23,10 @@ namespace pimarok {
 // that. These answer every offset in time bounded by the text's length.
 //
 // The pieces of each kind cover the text from its start to its end: a
-// character is what a reader sees as one (a grapheme cluster); words and the
-// runs of spaces or punctuation between them take turns; a sentence, a
-// paragraph and a line each end with the spaces or the line break after it.
+// character is what a reader sees as one (a grapheme cluster); a word, a
+// sentence, a paragraph and a line each end with the spaces, punctuation or
+// line break after it, and what comes before the first word is a piece of
+// its own.
 // An offset names the piece that holds the character after it. The end of
 // the text, or -1, names the last piece, or the empty piece after a final line
 // break, since the caret there stands on an empty line; for characters, the

@@ -556,7 +556,8 @@ void AccessibilityTest::listFocusNamesItsCurrentEntry()
 void AccessibilityTest::everyTextIsReadByEveryBoundary_data()
 {
     // Each row: a text, and its pieces by characters, words and sentences;
-    // paragraphs and lines hold these texts whole.
+    // paragraphs and lines hold these texts whole. A word runs to the start
+    // of the next.
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("characters");
     QTest::addColumn<QStringList>("words");
@@ -568,18 +569,20 @@ void AccessibilityTest::everyTextIsReadByEveryBoundary_data()
     QTest::newRow("marks only") << "?!" << QStringList{"?", "!"} << QStringList{"?!"} << QStringList{"?!"};
     QTest::newRow("one word") << "ДА" << QStringList{"Д", "А"} << QStringList{"ДА"} << QStringList{"ДА"};
     QTest::newRow("one letter") << "Я" << QStringList{"Я"} << QStringList{"Я"} << QStringList{"Я"};
-    QTest::newRow("a space at the end") << "ДА " << QStringList{"Д", "А", " "} << QStringList{"ДА", " "}
+    QTest::newRow("a space at the end") << "ДА " << QStringList{"Д", "А", " "} << QStringList{"ДА "}
                                         << QStringList{"ДА "};
+    QTest::newRow("quoted") << "«Да», каза." << QStringList{"«", "Д", "а", "»", ",", " ", "к", "а", "з", "а", "."}
+                            << QStringList{"«", "Да», ", "каза."} << QStringList{"«Да», каза."};
     QTest::newRow("Cyrillic sentences") << "Здравей свят. Как си?"
                                         << QStringList{"З", "д", "р", "а", "в", "е", "й", " ", "с", "в", "я",
                                                        "т", ".", " ", "К", "а", "к", " ", "с", "и", "?"}
-                                        << QStringList{"Здравей", " ", "свят", ". ", "Как", " ", "си", "?"}
+                                        << QStringList{"Здравей ", "свят. ", "Как ", "си?"}
                                         << QStringList{"Здравей свят. ", "Как си?"};
     QTest::newRow("letters with marks") << "a\u0301b\u0308\u0323 й" << QStringList{"a\u0301", "b\u0308\u0323", " ", "й"}
-                                        << QStringList{"a\u0301b\u0308\u0323", " ", "й"}
+                                        << QStringList{"a\u0301b\u0308\u0323 ", "й"}
                                         << QStringList{"a\u0301b\u0308\u0323 й"};
     QTest::newRow("emoji") << "👍🏽 ок 🇧🇬" << QStringList{"👍🏽", " ", "о", "к", " ", "🇧🇬"}
-                           << QStringList{"👍🏽 ", "ок", " 🇧🇬"} << QStringList{"👍🏽 ок 🇧🇬"};
+                           << QStringList{"👍🏽 ", "ок 🇧🇬"} << QStringList{"👍🏽 ок 🇧🇬"};
     QTest::newRow("a family of one emoji") << "👨‍👩‍👧" << QStringList{"👨‍👩‍👧"}
                                            << QStringList{"👨‍👩‍👧"} << QStringList{"👨‍👩‍👧"};
 }
