@@ -119,7 +119,7 @@ std::optional<Piece> pieceAt(const QString &text, int offset, QAccessible::TextB
     }
 }
 
-QString answer(const QString &text, const std::optional<Piece> &piece, int *startOffset, int *endOffset)
+QString answer(const QString &text, std::optional<Piece> piece, int *startOffset, int *endOffset)
 {
     *startOffset = piece ? piece->start : -1;
     *endOffset = piece ? piece->end : -1;

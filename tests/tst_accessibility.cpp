@@ -696,7 +696,7 @@ void AccessibilityTest::qtWordAtTheEndNeverReturns()
         int start = -1;
         int end = -1;
         const QString word = reading->textAtOffset(2, QAccessible::WordBoundary, &start, &end);
-        std::fprintf(stdout, "answered [%d, %d)\n", start, end);
+        std::fprintf(stdout, "answered \"%s\" [%d, %d)\n", qPrintable(word), start, end);
         std::fflush(stdout);
         return;
     }
