@@ -100,7 +100,7 @@ class Road(unittest.TestCase):
     def empty_the_box(self):
         """Empties the entry box that has the focus, and lets Orca say so."""
         self.key("ctrl+a", "BackSpace")
-        self.quiet(0.5)
+        self.settle()
 
     def type(self, text):
         # Qt asks the screen reader about every key before it takes it; typed
@@ -156,6 +156,14 @@ class Road(unittest.TestCase):
                 rest = None
         return True
 
+    def settle(self, timeout=15.0):
+        """Waits until Orca has caught up with the keys: half a second in which
+        it says nothing. A key that comes while Orca is still busy with the
+        ones before can go missing."""
+        deadline = time.monotonic() + timeout
+        while self.quiet(0.5) and time.monotonic() < deadline:
+            pass
+
     def quiet(self, seconds=0.8):
         """Everything Orca says in the next `seconds`."""
         time.sleep(seconds)
@@ -206,7 +214,7 @@ class Road(unittest.TestCase):
             # The caret stands at the end of the word just typed, where Orca
             # asks for the word when Ctrl+Left moves it.
             self.type("ДА")
-            self.quiet(0.5)
+            self.settle()
             try:
                 self.key("ctrl+Left")
                 self.hear(Exactly("ДА"))
@@ -220,9 +228,11 @@ class Road(unittest.TestCase):
 
         with self.subTest(step="words and sentences"):
             self.type(SENTENCES)
-            self.quiet(0.5)
+            self.settle()
             try:
-                self.key("Home", "ctrl+Right")
+                self.key("Home")
+                self.hear(Exactly("З"))
+                self.key("ctrl+Right")
                 self.hear(Exactly("Здравей"))
                 self.key("ctrl+Right")
                 self.hear(Exactly("свят"))
