@@ -17,7 +17,7 @@ struct Piece
 {
     int start;
     int end;
-    bool operator==(const Piece &) const = default;
+    friend bool operator==(Piece, Piece) = default;
 };
 
 bool isParagraphBreak(QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator; }

@@ -240,7 +240,9 @@ class Road(unittest.TestCase):
                 self.hear("свят")
                 # Orca's Say All reads from the caret on; Orca 48 goes on into
                 # the statement, until a key stops it.
-                self.key("Home", orca_session.SAY_ALL)
+                self.key("Home")
+                self.settle()
+                self.key(orca_session.SAY_ALL)
                 if orca_session.say_all_reads_sentences():
                     self.hear(Exactly("Здравей свят."), Exactly("Как си?"))
                 else:
