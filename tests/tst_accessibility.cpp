@@ -680,8 +680,9 @@ void AccessibilityTest::statementIsReadWholeByEveryBoundary()
 }
 
 // Why the program reads texts by its own textBoundaries: Qt's own interface
-// for a line edit, asked for the word at the end of its text, never returns.
-// It is asked in a child process, which is ended once it has spun a while; a
+// for a line edit, asked for the word at the end of its text, never returns
+// (Qt 6.4.2 and 6.8.2 alike, also for sentences at the end and for words in
+// punctuation only). It is asked in a child process, which is ended once it has spun a while; a
 // Qt that answers makes this fail.
 void AccessibilityTest::qtWordAtTheEndNeverReturns()
 {
