@@ -5,6 +5,7 @@
 #include "accessible_entry_box.h"
 
 #include "entry_box.h"
+#include "text_boundaries.h"
 
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -136,13 +137,27 @@ void AccessibleEntryBox::scrollToSubstring(int startIndex, int endIndex)
     box()->setCursorPosition(clamped(startIndex));
 }
 
-QString AccessibleEntryBox::attributes(int offset, int *startOffset, int *endOffset) const
+QString AccessibleEntryBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                         int *endOffset) const
 {
-    // One run without attributes of its own.
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    return textBoundaries::textAtOffset(box()->text(), offset, boundaryType, startOffset, endOffset);
+}
+
+QString AccessibleEntryBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                             int *endOffset) const
+{
+    return textBoundaries::textBeforeOffset(box()->text(), offset, boundaryType, startOffset, endOffset);
+}
+
+QString AccessibleEntryBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                            int *endOffset) const
+{
+    return textBoundaries::textAfterOffset(box()->text(), offset, boundaryType, startOffset, endOffset);
+}
+
+QString AccessibleEntryBox::attributes(int, int *startOffset, int *endOffset) const
+{
+    return textBoundaries::plainAttributes(characterCount(), startOffset, endOffset);
 }
 
 void AccessibleEntryBox::deleteText(int startOffset, int endOffset)

@@ -18,7 +18,9 @@ class CharacterLimitedLineEdit;
 // text, so what was inserted is lost behind the padding; and it answers
 // offsets outside the text with work for each of them. Here every offset is
 // clamped to the text, an insert past the end appends, and each edit is one
-// edit of the box, cut to what fits.
+// edit of the box, cut to what fits. Its words, characters and sentences are
+// read through the program's own textBoundaries, as Qt's own never returns
+// for a word at the end of the text.
 class AccessibleEntryBox final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
                                  public QAccessibleEditableTextInterface
@@ -41,6 +43,12 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                             int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                            int *endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;

@@ -4,6 +4,8 @@
 
 #include "accessible_statement.h"
 
+#include "text_boundaries.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -109,18 +111,14 @@ QString AccessibleStatement::text(int startOffset, int endOffset) const
 QString AccessibleStatement::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
                                           int *endOffset) const
 {
-    const int length = characterCount();
-    if (offset < 0 || offset >= length) {
-        *startOffset = length;
-        *endOffset = length;
-        return QString();
-    }
-    const auto [start, end] = boundaryType == QAccessible::LineBoundary
-        ? lineAt(offset)
-        : QAccessible::qAccessibleTextBoundaryHelper(cursorAt(offset), boundaryType);
-    *startOffset = start;
-    *endOffset = end;
-    return text(start, end);
+    return textBoundaries::textAtOffset(box()->toPlainText(), offset, boundaryType, startOffset, endOffset, lines());
+}
+
+textBoundaries::LineAt AccessibleStatement::lines() const
+{
+    return [this](int offset) {
+        return lineAt(offset);
+    };
 }
 
 // The line on screen that holds `offset`, with the space at which it wraps or
@@ -133,7 +131,7 @@ std::pair<int, int> AccessibleStatement::lineAt(int offset) const
     const QTextLayout *layout = block.layout();
     const QTextLine line = layout ? layout->lineForTextPosition(offset - block.position()) : QTextLine();
     if (!line.isValid())
-        return QAccessible::qAccessibleTextBoundaryHelper(cursorAt(offset), QAccessible::LineBoundary);
+        return {-1, -1}; // not laid out: read by paragraphs
     const int start = block.position() + line.textStart();
     int end = start + line.textLength();
     if (line.lineNumber() == layout->lineCount() - 1)
@@ -144,34 +142,14 @@ std::pair<int, int> AccessibleStatement::lineAt(int offset) const
 QString AccessibleStatement::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
                                               int *endOffset) const
 {
-    *startOffset = 0;
-    *endOffset = 0;
-    const int length = characterCount();
-    if (length == 0 || offset <= 0)
-        return QString();
-    // Before the end of the text lies the piece that holds its last character.
-    if (offset >= length)
-        return textAtOffset(length - 1, boundaryType, startOffset, endOffset);
-    int start = 0;
-    int end = 0;
-    textAtOffset(offset, boundaryType, &start, &end);
-    if (start <= 0)
-        return QString();
-    return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
+    return textBoundaries::textBeforeOffset(box()->toPlainText(), offset, boundaryType, startOffset, endOffset,
+                                            lines());
 }
 
 QString AccessibleStatement::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
                                              int *endOffset) const
 {
-    const int length = characterCount();
-    if (offset >= length) {
-        *startOffset = *endOffset = length;
-        return QString();
-    }
-    int start = 0;
-    int end = 0;
-    textAtOffset(offset, boundaryType, &start, &end);
-    return textAtOffset(std::max(end, offset + 1), boundaryType, startOffset, endOffset);
+    return textBoundaries::textAfterOffset(box()->toPlainText(), offset, boundaryType, startOffset, endOffset, lines());
 }
 
 int AccessibleStatement::characterCount() const { return int(box()->toPlainText().size()); }
@@ -204,13 +182,10 @@ int AccessibleStatement::offsetAtPoint(const QPoint &point) const
 // scroll a range into view without moving the user's caret.
 void AccessibleStatement::scrollToSubstring(int, int) { }
 
-QString AccessibleStatement::attributes(int offset, int *startOffset, int *endOffset) const
+// The box shows all of it in the window's font.
+QString AccessibleStatement::attributes(int, int *startOffset, int *endOffset) const
 {
-    // One run without attributes of its own: the box shows all of it in the window's font.
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    return textBoundaries::plainAttributes(characterCount(), startOffset, endOffset);
 }
 
 } // namespace pimarok

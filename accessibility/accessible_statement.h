@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "text_boundaries.h"
+
 #include <QAccessibleWidget>
 
 #include <utility>
@@ -55,6 +57,7 @@ private:
     QTextCursor cursorAt(int offset) const;
     int clamped(int offset) const;
     std::pair<int, int> lineAt(int offset) const;
+    textBoundaries::LineAt lines() const;
 };
 
 } // namespace pimarok

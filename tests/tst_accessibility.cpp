@@ -9,12 +9,14 @@
 #include "announcements.h"
 
 #include <QAccessible>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -106,6 +108,99 @@ private:
     QList<std::pair<const QObject *, int>> m_focus;
 };
 
+// A piece of a text as a screen reader is given it: its text and both ends,
+// -1 where there is none.
+struct Piece
+{
+    QString text;
+    int start = -1;
+    int end = -1;
+    bool operator==(const Piece &) const = default;
+};
+
+QString describe(const Piece &piece)
+{
+    return QStringLiteral("\"%1\" [%2, %3)").arg(piece.text).arg(piece.start).arg(piece.end);
+}
+
+char *toString(const Piece &piece) { return QTest::toString(describe(piece)); }
+
+const QList<std::pair<QAccessible::TextBoundaryType, const char *>> &boundaryTypes()
+{
+    static const QList<std::pair<QAccessible::TextBoundaryType, const char *>> types{
+        {QAccessible::CharBoundary, "character"},    {QAccessible::WordBoundary, "word"},
+        {QAccessible::SentenceBoundary, "sentence"}, {QAccessible::ParagraphBoundary, "paragraph"},
+        {QAccessible::LineBoundary, "line"},         {QAccessible::NoBoundary, "no boundary"}};
+    return types;
+}
+
+enum class Where { At, Before, After };
+
+Piece ask(QAccessibleTextInterface *text, Where where, int offset, QAccessible::TextBoundaryType type)
+{
+    Piece piece;
+    piece.start = piece.end = -2; // so that an answer that sets neither shows
+    switch (where) {
+    case Where::At:
+        piece.text = text->textAtOffset(offset, type, &piece.start, &piece.end);
+        break;
+    case Where::Before:
+        piece.text = text->textBeforeOffset(offset, type, &piece.start, &piece.end);
+        break;
+    case Where::After:
+        piece.text = text->textAfterOffset(offset, type, &piece.start, &piece.end);
+        break;
+    }
+    return piece;
+}
+
+// What a screen reader should be told, from the pieces that cover `whole` in
+// order: an offset names the piece that holds the character after it; the end
+// (or -1) the last piece, or the empty piece after a final line break, or for
+// characters the empty piece at the end; nothing lies outside the text.
+Piece expected(const QStringList &pieces, const QString &whole, Where where, int offset,
+               QAccessible::TextBoundaryType type)
+{
+    QList<Piece> all;
+    for (int start = 0; const QString &text : pieces) {
+        all.append({text, start, start + int(text.size())});
+        start += int(text.size());
+    }
+    const int length = int(whole.size());
+    const bool endsWithBreak = whole.endsWith(u'\n');
+    if (length > 0
+        && (type == QAccessible::CharBoundary
+            || (endsWithBreak && (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary))))
+        all.append({QString(), length, length});
+    if (offset == -1)
+        offset = length;
+    if (length == 0 || offset < 0 || offset > length)
+        return {};
+    qsizetype index = all.size() - 1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i].start <= offset && offset < all[i].end) {
+            index = i;
+            break;
+        }
+    }
+    const qsizetype wanted = where == Where::At ? index : where == Where::Before ? index - 1 : index + 1;
+    return wanted >= 0 && wanted < all.size() ? all[wanted] : Piece{};
+}
+
+// Every object of the window that offers text to read, found through the
+// accessible tree as a screen reader walks it.
+QList<QAccessibleInterface *> textObjects(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> found;
+    if (root->textInterface())
+        found.append(root);
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface *child = root->child(i))
+            found += textObjects(child);
+    }
+    return found;
+}
+
 bool isBulgarian(const QString &text)
 {
     static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
@@ -143,6 +238,10 @@ private slots:
     void emptyEntryBoxIsNotSelectedIntoOnTab();
     void qtListFocusNamesOnlyTheList();
     void listFocusNamesItsCurrentEntry();
+    void everyTextIsReadByEveryBoundary_data();
+    void everyTextIsReadByEveryBoundary();
+    void statementIsReadWholeByEveryBoundary();
+    void qtWordAtTheEndNeverReturns();
 };
 
 void AccessibilityTest::controlsHaveBulgarianNamesAndDescriptions_data()
@@ -543,6 +642,172 @@ void AccessibilityTest::listFocusNamesItsCurrentEntry()
     f.list()->setFocus();
     QCoreApplication::processEvents();
     QCOMPARE(ear.focusReports(f.list()), (QList<int>{-1, 6}));
+}
+
+void AccessibilityTest::everyTextIsReadByEveryBoundary_data()
+{
+    // Each row: a text, and its pieces by characters, words and sentences;
+    // paragraphs and lines hold these texts whole. A word runs to the start
+    // of the next.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("sentences");
+
+    QTest::newRow("empty") << QString() << QStringList() << QStringList() << QStringList();
+    QTest::newRow("punctuation only") << "..." << QStringList{".", ".", "."} << QStringList{"..."}
+                                      << QStringList{"..."};
+    QTest::newRow("marks only") << "?!" << QStringList{"?", "!"} << QStringList{"?!"} << QStringList{"?!"};
+    QTest::newRow("one word") << "ДА" << QStringList{"Д", "А"} << QStringList{"ДА"} << QStringList{"ДА"};
+    QTest::newRow("one letter") << "Я" << QStringList{"Я"} << QStringList{"Я"} << QStringList{"Я"};
+    QTest::newRow("a space at the end") << "ДА " << QStringList{"Д", "А", " "} << QStringList{"ДА "}
+                                        << QStringList{"ДА "};
+    QTest::newRow("quoted") << "«Да», каза." << QStringList{"«", "Д", "а", "»", ",", " ", "к", "а", "з", "а", "."}
+                            << QStringList{"«", "Да», ", "каза."} << QStringList{"«Да», каза."};
+    QTest::newRow("Cyrillic sentences") << "Здравей свят. Как си?"
+                                        << QStringList{"З", "д", "р", "а", "в", "е", "й", " ", "с", "в", "я",
+                                                       "т", ".", " ", "К", "а", "к", " ", "с", "и", "?"}
+                                        << QStringList{"Здравей ", "свят. ", "Как ", "си?"}
+                                        << QStringList{"Здравей свят. ", "Как си?"};
+    QTest::newRow("letters with marks") << "a\u0301b\u0308\u0323 й" << QStringList{"a\u0301", "b\u0308\u0323", " ", "й"}
+                                        << QStringList{"a\u0301b\u0308\u0323 ", "й"}
+                                        << QStringList{"a\u0301b\u0308\u0323 й"};
+    QTest::newRow("emoji") << "👍🏽 ок 🇧🇬" << QStringList{"👍🏽", " ", "о", "к", " ", "🇧🇬"}
+                           << QStringList{"👍🏽 ", "ок 🇧🇬"} << QStringList{"👍🏽 ок 🇧🇬"};
+    QTest::newRow("a family of one emoji") << "👨‍👩‍👧" << QStringList{"👨‍👩‍👧"}
+                                           << QStringList{"👨‍👩‍👧"} << QStringList{"👨‍👩‍👧"};
+}
+
+// Through the real window's objects, as a screen reader asks them: every
+// boundary, at, before and after every offset, from before the text to past
+// its end.
+void AccessibilityTest::everyTextIsReadByEveryBoundary()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, characters);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, sentences);
+
+    WindowFixture f;
+    const QList<QAccessibleInterface *> objects = textObjects(accessible(f.window.get()));
+    QCOMPARE(objects.size(), 2);
+    for (QAccessibleInterface *object : objects) {
+        if (auto *box = qobject_cast<QLineEdit *>(object->object()))
+            box->setText(text);
+        else if (auto *statement = qobject_cast<QPlainTextEdit *>(object->object()))
+            statement->document()->setPlainText(text);
+        else
+            QFAIL(qPrintable(QStringLiteral("a text object the table does not fill: ")
+                             + object->text(QAccessible::Name)));
+        QAccessibleTextInterface *reading = object->textInterface();
+        QCOMPARE(reading->characterCount(), text.size());
+        const QStringList whole = text.isEmpty() ? QStringList() : QStringList{text};
+        for (const auto &[type, name] : boundaryTypes()) {
+            const QStringList pieces = type == QAccessible::CharBoundary ? characters
+                : type == QAccessible::WordBoundary                      ? words
+                : type == QAccessible::SentenceBoundary                  ? sentences
+                                                                         : whole;
+            for (int offset = -3; offset <= text.size() + 2; ++offset) {
+                for (const Where where : {Where::At, Where::Before, Where::After}) {
+                    const Piece answer = ask(reading, where, offset, type);
+                    const Piece wanted = expected(pieces, text, where, offset, type);
+                    if (answer != wanted) {
+                        const char *asked = where == Where::At ? "at" : where == Where::Before ? "before" : "after";
+                        QFAIL(qPrintable(
+                            QStringLiteral("%1: the %2 %3 offset %4 is %5, not %6")
+                                .arg(object->text(QAccessible::Name), QLatin1StringView(name), QLatin1StringView(asked))
+                                .arg(offset)
+                                .arg(describe(answer), describe(wanted))));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The statement as the window shows it: its lines as the box wraps them,
+// paragraphs at its line breaks, and every piece of every kind holding the
+// offset asked for and meeting the pieces before and after it.
+void AccessibilityTest::statementIsReadWholeByEveryBoundary()
+{
+    WindowFixture f;
+    QAccessibleTextInterface *reading = accessible(f.statement())->textInterface();
+    const QString text = f.statement()->toPlainText();
+    const int length = int(text.size());
+    QVERIFY(text.endsWith(u'\n'));
+
+    QStringList paragraphs = text.split(u'\n');
+    paragraphs.removeLast();
+    for (QString &paragraph : paragraphs)
+        paragraph += u'\n';
+    for (int offset = -1; offset <= length; ++offset) {
+        QCOMPARE(ask(reading, Where::At, offset, QAccessible::ParagraphBoundary),
+                 expected(paragraphs, text, Where::At, offset, QAccessible::ParagraphBoundary));
+    }
+
+    for (const auto &[type, name] : boundaryTypes()) {
+        for (int offset = 0; offset < length; ++offset) {
+            const Piece at = ask(reading, Where::At, offset, type);
+            QVERIFY2(at.start <= offset && offset < at.end, name);
+            QCOMPARE(at.text, text.mid(at.start, at.end - at.start));
+            const Piece before = ask(reading, Where::Before, offset, type);
+            if (at.start == 0)
+                QCOMPARE(before, Piece{});
+            else
+                QCOMPARE(before, ask(reading, Where::At, at.start - 1, type));
+            const Piece after = ask(reading, Where::After, offset, type);
+            if (at.end < length)
+                QCOMPARE(after, ask(reading, Where::At, at.end, type));
+        }
+        // Past the final line break the caret stands on an empty line.
+        const Piece end = ask(reading, Where::At, length, type);
+        if (type == QAccessible::NoBoundary)
+            QCOMPARE(end, (Piece{text, 0, length}));
+        else if (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary)
+            QCOMPARE(end, ask(reading, Where::At, length - 1, type));
+        else
+            QCOMPARE(end, (Piece{QString(), length, length}));
+    }
+}
+
+// Why the program reads texts by its own textBoundaries: Qt's own interface
+// for a line edit, asked for the word at the end of its text, never returns
+// (Qt 6.4.2 and 6.8.2 alike, also for sentences at the end and for words in
+// punctuation only). It is asked in a child process, which is ended once it has spun a while; a
+// Qt that answers makes this fail.
+void AccessibilityTest::qtWordAtTheEndNeverReturns()
+{
+    constexpr auto child = "PIMAROK_ASK_QT_FOR_THE_LAST_WORD";
+    if (qEnvironmentVariableIsSet(child)) {
+        QLineEdit box(QStringLiteral("ДА"));
+        box.show();
+        QAccessibleTextInterface *reading = accessible(&box)->textInterface();
+        QVERIFY(reading);
+        std::fputs("asking\n", stdout);
+        std::fflush(stdout);
+        int start = -1;
+        int end = -1;
+        const QString word = reading->textAtOffset(2, QAccessible::WordBoundary, &start, &end);
+        std::fprintf(stdout, "answered \"%s\" [%d, %d)\n", qPrintable(word), start, end);
+        std::fflush(stdout);
+        return;
+    }
+    QProcess asker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(child), QStringLiteral("1"));
+    asker.setProcessEnvironment(environment);
+    asker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    asker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("qtWordAtTheEndNeverReturns")});
+    QVERIFY(asker.waitForStarted());
+    QByteArray said;
+    while (!said.contains("asking\n") && asker.waitForReadyRead(60000))
+        said += asker.readAllStandardOutput();
+    QVERIFY2(said.contains("asking\n"), said.constData());
+    const bool answered = asker.waitForFinished(3000);
+    said += asker.readAllStandardOutput();
+    asker.kill();
+    asker.waitForFinished();
+    QVERIFY2(!answered, said.constData());
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -22,6 +22,10 @@ from support import accessibility_bus
 # whose language Orca writes as 'lang': 'bg'.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*((?:voice=|\{).*)?$", re.MULTILINE)
 LANGUAGE = re.compile(r"""['"]lang['"]:\s*['"]([^'"]*)['"]""")
+# What Say All reads, a sentence or a line an utterance, which Orca hands to
+# the speech server without the line above: the text in quotes, then where it
+# lies in its object ("DEFAULT SAY ALL:" in Orca 43, "DEFAULT: SAY ALL:" in 48).
+SAID_IN_SAY_ALL = re.compile(r"SAY ALL: .*? '(.*)' \(\d+-\d+, current: -?\d+\)\s*$", re.MULTILINE)
 
 # Speech Dispatcher with espeak-ng and its Bulgarian voice, played into
 # ALSA's null device: the voice is real, no sound card is needed.
@@ -132,14 +136,17 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
 
     def spoken(self):
         """Every utterance Orca has spoken since the last call, in order, as
-        (text, language of the voice, or None where the log names none)."""
+        (text, language of the voice, or None where the log names none); what
+        Say All reads among them."""
         self._unread += self._log.read()
         complete, _, self._unread = self._unread.rpartition(b"\n")
+        log = complete.decode("utf-8", "replace")
         said = []
-        for text, voice in SPOKEN.findall(complete.decode("utf-8", "replace")):
-            language = LANGUAGE.search(voice or "")
-            said.append((text, language.group(1) if language else None))
-        return said
+        for match in SPOKEN.finditer(log):
+            language = LANGUAGE.search(match.group(2) or "")
+            said.append((match.start(), match.group(1), language.group(1) if language else None))
+        said += [(match.start(), match.group(1), None) for match in SAID_IN_SAY_ALL.finditer(log)]
+        return [(text, language) for _, text, language in sorted(said)]
 
     def close(self):
         try:
@@ -159,6 +166,22 @@ class Program(accessibility_bus.Program):
 
     def xdotool(self, *arguments):
         return self._xdotool(*arguments)
+
+
+# Orca's Say All in its desktop keymap (Orca 43 and 48 alike); it reads from
+# the caret to the end of the text. Neither binds a key of its own to move by
+# sentences outside web content: Say All is how Orca reads a text sentence by
+# sentence.
+SAY_ALL = "KP_Add"
+
+
+def say_all_reads_sentences():
+    """Whether this Orca's Say All reads by sentences by default (its setting
+    sayAllStyle), rather than by lines."""
+    probe = subprocess.run(["/usr/bin/python3", "-c",
+                            "import orca.settings as s; print(s.sayAllStyle == s.SAYALL_STYLE_SENTENCE)"],
+                           capture_output=True, text=True, timeout=60)
+    return probe.stdout.strip() == "True"
 
 
 def program_path():

@@ -27,6 +27,8 @@ LIST = "Начална позиция"
 LIST_SIZE = "Списък с 25 елемента"
 ENTRY_BOX = "Съдържание на бележката"
 LIMIT = "Най-много 25 знака."
+# Two sentences, read back word by word and sentence by sentence.
+SENTENCES = "Здравей свят. Как си?"
 # The statement's first two lines as the box wraps them in the window's font.
 STATEMENT_LINES = ("В едно семейство използвали въртележка за да си оставят бележки. ",
                    "В горната си част въртележката представлява колело, на което могат ")
@@ -95,6 +97,11 @@ class Road(unittest.TestCase):
             time.sleep(0.15)
             self.program.xdotool("keyup", *modifiers)
 
+    def empty_the_box(self):
+        """Empties the entry box that has the focus, and lets Orca say so."""
+        self.key("ctrl+a", "BackSpace")
+        self.settle()
+
     def type(self, text):
         # Qt asks the screen reader about every key before it takes it; typed
         # much faster than this, a key can go missing between the two.
@@ -149,6 +156,14 @@ class Road(unittest.TestCase):
                 rest = None
         return True
 
+    def settle(self, timeout=15.0):
+        """Waits until Orca has caught up with the keys: half a second in which
+        it says nothing. A key that comes while Orca is still busy with the
+        ones before can go missing."""
+        deadline = time.monotonic() + timeout
+        while self.quiet(0.5) and time.monotonic() < deadline:
+            pass
+
     def quiet(self, seconds=0.8):
         """Everything Orca says in the next `seconds`."""
         time.sleep(seconds)
@@ -194,6 +209,47 @@ class Road(unittest.TestCase):
         with self.subTest(step="Tab to the empty entry box"):
             self.key("Tab")
             self.hear(ENTRY_BOX)
+
+        with self.subTest(step="a word read back with the word keys"):
+            # The caret stands at the end of the word just typed, where Orca
+            # asks for the word when Ctrl+Left moves it.
+            self.type("ДА")
+            self.settle()
+            try:
+                self.key("ctrl+Left")
+                self.hear(Exactly("ДА"))
+                self.key("ctrl+Right")
+                self.hear(Exactly("ДА"))
+                # Orca adds that the word is selected, in words of its own.
+                self.key("ctrl+shift+Left")
+                self.hear("ДА")
+            finally:
+                self.empty_the_box()
+
+        with self.subTest(step="words and sentences"):
+            self.type(SENTENCES)
+            self.settle()
+            try:
+                self.key("Home")
+                self.hear(Exactly("З"))
+                self.key("ctrl+Right")
+                self.hear(Exactly("Здравей"))
+                self.key("ctrl+Right")
+                self.hear(Exactly("свят"))
+                self.key("ctrl+shift+Left")
+                self.hear("свят")
+                # Orca's Say All reads from the caret on; Orca 48 goes on into
+                # the statement, until a key stops it.
+                self.key("Home")
+                self.settle()
+                self.key(orca_session.SAY_ALL)
+                if orca_session.say_all_reads_sentences():
+                    self.hear(Exactly("Здравей свят."), Exactly("Как си?"))
+                else:
+                    self.hear(Exactly(SENTENCES))
+                self.key("Control_L")
+            finally:
+                self.empty_the_box()
 
         with self.subTest(step="Въведи"):
             # Orca echoes each key as it reads it from the keymap; what the
