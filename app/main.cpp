@@ -4,6 +4,7 @@
 
 #include "accessible_factory.h"
 #include "display_check.h"
+#include "font_check.h"
 #include "logical_size_keeper.h"
 #include "pimarok_window.h"
 #include "qt_decorations_off.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     pimarok::DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
+    pimarok::sayWhenNoFonts();
     pimarok::installAccessibleInterfaces();
     new pimarok::SessionSignals(&application);
 

@@ -308,6 +308,25 @@ class SessionSignals(unittest.TestCase):
                 self.assertEqual(printed.strip(), "")
 
 
+class NoFonts(unittest.TestCase):
+    """A font configuration with no fonts in it: the program starts all the
+    same, says in one line why its letters show as boxes, and closes as
+    always."""
+
+    def test_no_fonts_said_in_one_line(self):
+        server = XServer()
+        self.addCleanup(server.close)
+        configuration = tempfile.TemporaryDirectory(prefix="pimarok-fonts-")
+        self.addCleanup(configuration.cleanup)
+        empty = pathlib.Path(configuration.name, "fonts.conf")
+        empty.write_text('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                         f"<fontconfig><cachedir>{configuration.name}</cachedir></fontconfig>\n")
+        app = Program(server, PROGRAM, {"FONTCONFIG_FILE": str(empty)})
+        lines = [line for line in app.close().splitlines() if line.startswith("pimarok:")]
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("no font with Cyrillic letters was found", lines[0])
+
+
 class NoDisplay(unittest.TestCase):
     def test_clear_failure_without_a_display(self):
         runtime = tempfile.TemporaryDirectory(prefix="pimarok-runtime-")
