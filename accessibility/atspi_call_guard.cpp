@@ -113,8 +113,7 @@ struct Call
     const QDBusConnection &connection;
     QAccessibleInterface *object;
     const AtSpiObjectDescription &description;
-    QDBusVirtualObject *bridge;
-    std::optional<int> &applicationId;
+    int &applicationId;
 
     QVariant argument(int index) const { return message.arguments().value(index); }
     int intArgument(int index) const { return argument(index).toInt(); }
@@ -280,7 +279,7 @@ constexpr PropertyValue propertyValues[] = {
      }},
     {applicationInterface, QLatin1StringView("Id"),
      [](const Call &c) {
-         return c.applicationId ? QVariant(*c.applicationId) : QVariant();
+         return QVariant(c.applicationId);
      }},
     {textInterface, QLatin1StringView("CharacterCount"),
      [](const Call &c) {
@@ -426,8 +425,11 @@ bool answerGet(const Call &call)
 {
     if (!namedProperty(call))
         return true;
-    // The bridge keeps the application's id; the rest it answers safely once
-    // the object is known to have the interface and the property.
+    // The application's id is kept here, so that Get and GetAll agree; the
+    // bridge answers the rest safely once the object is known to have the
+    // interface and the property.
+    if (call.argument(0).toString() == applicationInterface && call.argument(1).toString() == u"Id")
+        return call.reply({QVariant::fromValue(QDBusVariant(call.applicationId))});
     return false;
 }
 
@@ -468,10 +470,9 @@ bool answerSet(const Call &call)
     if (interface == valueInterface && name == u"CurrentValue")
         return setSliderValue(call, value.toDouble());
     if (interface == applicationInterface && name == u"Id") {
-        // The bridge keeps the id but sends no reply, for which the
-        // registry's call would wait.
+        // The bridge would send no reply, for which the registry's call
+        // waits.
         call.applicationId = value.toInt();
-        call.bridge->handleMessage(call.message, call.connection);
         return call.reply();
     }
     return false;
@@ -516,7 +517,8 @@ bool answerExtentsAtIndex(const Call &call)
 }
 #endif
 
-// What the bridge's callers check before any call of an interface.
+// What an object must be for any call of an interface, as the bridge would
+// need it.
 struct Requirement
 {
     QLatin1StringView interface;
@@ -732,7 +734,7 @@ bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConne
     if (!object || !object->isValid() || message.type() != QDBusMessage::MethodCallMessage
         || message.interface().isEmpty())
         return m_bridge->handleMessage(message, connection);
-    const Call call{message, connection, object, describe(message.path()), m_bridge, m_applicationId};
+    const Call call{message, connection, object, describe(message.path()), m_applicationId};
     return answered(call) || m_bridge->handleMessage(message, connection);
 }
 

@@ -21,8 +21,6 @@
 #include <QHash>
 #include <QPointer>
 
-#include <optional>
-
 namespace pimarok {
 
 // Stands in front of Qt's AT-SPI bridge on the accessibility bus. Every call
@@ -84,9 +82,9 @@ private:
     // Descriptions by the introspection text they were read from: objects of
     // one kind share one.
     QHash<QString, AtSpiObjectDescription> m_descriptions;
-    // The application's id as the registry last set it, for GetAll; the
-    // bridge keeps its own, and answers Get.
-    std::optional<int> m_applicationId;
+    // The application's id as the registry set it (the bridge starts with 0
+    // too), answered here for Get and GetAll.
+    int m_applicationId = 0;
 };
 
 } // namespace pimarok
