@@ -30,7 +30,7 @@ AtSpiObjectDescription parseIntrospection(const QString &xml)
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes attributes = reader.attributes();
-        const QString name = attributes.value(u"name").toString();
+        const QString name = attributes.value(QLatin1StringView("name")).toString();
         if (reader.name() == u"interface") {
             interface = &description[name];
         } else if (!interface) {
@@ -40,12 +40,13 @@ AtSpiObjectDescription parseIntrospection(const QString &xml)
         } else if (reader.name() == u"arg") {
             // A method's arguments are "in" unless they say otherwise; a
             // signal's are not read.
-            if (method && attributes.value(u"direction") != u"out")
-                method->append(attributes.value(u"type"));
+            if (method && attributes.value(QLatin1StringView("direction")) != u"out")
+                method->append(attributes.value(QLatin1StringView("type")));
         } else if (reader.name() == u"property") {
-            interface->properties.insert(
-                name,
-                AtSpiProperty{attributes.value(u"type").toString(), attributes.value(u"access").contains(u"write")});
+            AtSpiProperty property;
+            property.type = attributes.value(QLatin1StringView("type")).toString();
+            property.writable = attributes.value(QLatin1StringView("access")).contains(u"write");
+            interface->properties.insert(name, property);
         } else if (reader.name() == u"signal") {
             method = nullptr;
         }
