@@ -126,14 +126,16 @@ class BusStress(unittest.TestCase):
             while time.monotonic() < deadline and self.program.process.poll() is None:
                 call = rng.choice(calls)
                 body = body_for(call, rng)
+                started = time.monotonic()
                 answer = client.send(call[0], call[1], call[2], body)
                 sent += 1
                 if answer.lost:
-                    results[index] = (sent, atspi_bus.describe(call[0], call[1], call[2], body), answer.failure)
+                    line = atspi_bus.describe(call[0], call[1], call[2], body)
+                    results[index] = (sent, line, answer.failure, started)
                     return
         finally:
             client.close()
-        results[index] = (sent, None, None)
+        results[index] = (sent, None, None, None)
 
     def person(self, deadline, rng):
         """Keys and clicks in the window, as a person at the keyboard and mouse."""
@@ -172,11 +174,12 @@ class BusStress(unittest.TestCase):
         self.assertIsNone(self.program.process.poll(), f"the program ended (seed {SEED})")
         answers_now = not self.client.send(atspi_bus.ROOT, PROPERTIES, "GetAll", atspi_bus.body_of(
             [GLib.Variant("s", ACCESSIBLE)])).lost
-        lost = [f"client {i}: no answer ({failure}) to\n{line}" for i, (_, line, failure) in sorted(results.items())
-                if line]
-        self.assertEqual(lost, [], f"seed {SEED}; the program answers {'again' if answers_now else 'no more'}")
-        for index, (sent, lost, failure) in sorted(results.items()):
-            self.assertIsNone(lost, f"client {index}: no answer ({failure}) to\n{lost}\nseed {SEED}")
+        # The first call left unanswered is the one that stopped the program.
+        lost = [f"no answer ({failure}) to\n{line}" for _, line, failure, _ in
+                sorted((r for r in results.values() if r[1]), key=lambda r: r[3])]
+        self.assertFalse(lost, "\n".join(lost) + f"\nseed {SEED}; the program answers "
+                         + ("again" if answers_now else "no more"))
+        for sent, _, _, _ in results.values():
             self.assertGreater(sent, 0)
         self.assertEqual(len(results), CLIENTS)
         self.assertTrue(self.row_is_whole(), "the row is not whole")
