@@ -112,7 +112,9 @@ struct Call
     const QDBusMessage &message;
     const QDBusConnection &connection;
     QAccessibleInterface *object;
-    const AtSpiObjectDescription &description;
+    // A copy (shared, not copied): a call that waits may let other calls
+    // change the guard's descriptions meanwhile.
+    const AtSpiObjectDescription description;
     int &applicationId;
 
     QVariant argument(int index) const { return message.arguments().value(index); }
@@ -710,18 +712,17 @@ QString AtSpiCallGuard::introspect(const QString &path) const
     return m_bridge ? m_bridge->introspect(path) : QString();
 }
 
-const AtSpiObjectDescription &AtSpiCallGuard::describe(const QString &path)
+AtSpiObjectDescription AtSpiCallGuard::describe(const QString &path)
 {
     const QString introspection = m_bridge->introspect(path);
-    auto known = m_descriptions.constFind(introspection);
-    if (known == m_descriptions.cend()) {
-        // Objects come in a few kinds; a bound keeps an odd bridge from
-        // growing this without end.
-        if (m_descriptions.size() > 64)
-            m_descriptions.clear();
-        known = m_descriptions.insert(introspection, parseIntrospection(introspection));
-    }
-    return *known;
+    const auto known = m_descriptions.constFind(introspection);
+    if (known != m_descriptions.cend())
+        return *known;
+    // Objects come in a few kinds; a bound keeps an odd bridge from growing
+    // this without end.
+    if (m_descriptions.size() > 64)
+        m_descriptions.clear();
+    return *m_descriptions.insert(introspection, parseIntrospection(introspection));
 }
 
 bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)

@@ -76,7 +76,7 @@ public:
 private:
     explicit AtSpiCallGuard(QDBusVirtualObject *bridge);
     static bool tryInstall();
-    const AtSpiObjectDescription &describe(const QString &path);
+    AtSpiObjectDescription describe(const QString &path);
 
     QPointer<QDBusVirtualObject> m_bridge;
     // Descriptions by the introspection text they were read from: objects of
