@@ -39,7 +39,7 @@ KEYS = ("Tab", "shift+Tab", "Return", "space", "Up", "Down", "Left", "Right", "H
         "ctrl+a", "ctrl+Left", "ctrl+Right", "a", "Cyrillic_a", "Cyrillic_zhe", "1", "Escape")
 
 
-def well_formed_calls(objects, rng):
+def well_formed_calls(objects):
     """(path, interface, member, body maker) for every method and property of
     every object, each with arguments of its own types."""
     calls = []
@@ -137,13 +137,15 @@ class BusStress(unittest.TestCase):
             client.close()
         results[index] = (sent, None, None, None)
 
-    def person(self, deadline, rng):
+    def window_size(self):
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.program.window],
+                                  env=self.session.env, capture_output=True, text=True, timeout=30, check=True).stdout
+        size = dict(line.split("=", 1) for line in geometry.split())
+        return int(size["WIDTH"]), int(size["HEIGHT"])
+
+    def person(self, deadline, rng, width, height):
         """Keys and clicks in the window, as a person at the keyboard and mouse."""
         window = self.program.window
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.session.env,
-                                  capture_output=True, text=True, timeout=30).stdout
-        size = dict(line.split("=", 1) for line in geometry.split())
-        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
         actions = 0
         while time.monotonic() < deadline and self.program.process.poll() is None:
             if rng.random() < 0.3:
@@ -157,7 +159,8 @@ class BusStress(unittest.TestCase):
 
     def test_sixteen_clients_beside_a_person(self):
         rng = random.Random(SEED)
-        calls = well_formed_calls(self.objects, rng)
+        calls = well_formed_calls(self.objects)
+        width, height = self.window_size()
         deadline = time.monotonic() + SECONDS
         results = {}
         threads = [threading.Thread(target=self.client_loop, args=(i, calls, deadline, results))
@@ -165,7 +168,7 @@ class BusStress(unittest.TestCase):
         for thread in threads:
             thread.start()
         try:
-            actions = self.person(deadline, rng)
+            actions = self.person(deadline, rng, width, height)
         finally:
             for thread in threads:
                 thread.join()
