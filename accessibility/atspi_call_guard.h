@@ -43,8 +43,10 @@ namespace pimarok {
 //   from its TableCell part (6.8.2), and Set of the application's Id never
 //   gets one: the client waits for its timeout.
 // - Value.SetCurrentValue reads its value as the third argument, as
-//   Properties.Set has it, and crashes (6.4.2); 6.8.2 reads it right and
-//   crashes on NaN.
+//   Properties.Set has it: called as the method, well formed, it reads past
+//   its one argument and crashes for most values, not for all (1.0 passed,
+//   0.5 and -1.0 crashed on 6.8.2). Here a value that is no number (NaN,
+//   infinities) is refused, by either way, and the rest kept in the range.
 // - Text.GetRangeExtents asks for the rectangle of every offset from start
 //   to end, so (-2^31, -1) means two thousand million calls: the program
 //   hangs. Here the range is clamped to the text first. GetBoundedRanges gets
