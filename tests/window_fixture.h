@@ -34,6 +34,10 @@ public:
         window->show();
         window->activateWindow();
         ok = QTest::qWaitForWindowActive(window.get());
+        // Every test that uses the window fails where it never became active,
+        // whether or not it looks at `ok`.
+        if (!ok)
+            QTest::qFail("the window never became active", __FILE__, __LINE__);
     }
 
     template<typename Widget = QWidget>
