@@ -4,6 +4,8 @@
 
 #include "atspi_call_guard.h"
 
+#include "clipboard_text.h"
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 
 #include <QAccessible>
@@ -165,19 +167,6 @@ QList<QVariant> rangeExtents(QAccessibleInterface *object, int start, int end, u
     if (relativeTo)
         extents.translate(-relativeTo->rect().topLeft());
     return {extents.x(), extents.y(), extents.width(), extents.height()};
-}
-
-// The clipboard's text, asking its owner once what it offers and once for
-// the text: at most one wait for an owner that does not answer.
-QString clipboardText()
-{
-    const QMimeData *offer = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!offer)
-        return QString();
-    const QStringList offered = offer->formats();
-    const bool offersText = std::any_of(offered.cbegin(), offered.cend(),
-                                        [](const QString &format) { return format.startsWith(u"text/plain"); });
-    return offersText ? offer->text() : QString();
 }
 
 // The actions the bridge offers: the object's own, and a value's increase
@@ -580,7 +569,8 @@ constexpr Answer answers[] = {
      }},
     {editableTextInterface, QLatin1StringView("PasteText"),
      [](const Call &c) {
-         c.object->editableTextInterface()->insertText(c.intArgument(0), clipboardText());
+         c.object->editableTextInterface()->insertText(c.intArgument(0),
+                                                       clipboardText(QClipboard::Clipboard).value_or(QString()));
          return c.reply({true});
      }},
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

@@ -5,6 +5,7 @@
 #include "entry_box.h"
 
 #include "character_limit_validator.h"
+#include "clipboard_text.h"
 #include "user_characters.h"
 
 #include <QAction>
@@ -94,17 +95,11 @@ void CharacterLimitedLineEdit::pasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    const QMimeData *offer = QGuiApplication::clipboard()->mimeData(mode);
-    if (!offer)
-        return;
-    const QStringList offered = offer->formats();
-    const bool offersText = std::any_of(offered.cbegin(), offered.cend(),
-                                        [](const QString &format) { return format.startsWith(u"text/plain"); });
-    const QString pasted = offersText ? offer->text() : QString();
-    if (pasted.isEmpty() && !hasSelectedText())
+    const std::optional<QString> pasted = clipboardText(mode);
+    if (!pasted || (pasted->isEmpty() && !hasSelectedText()))
         return;
     const auto [from, to] = editedRange();
-    replaceRange(from, to, pasted);
+    replaceRange(from, to, *pasted);
 }
 
 void CharacterLimitedLineEdit::keyPressEvent(QKeyEvent *event)
