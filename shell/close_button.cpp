@@ -27,10 +27,9 @@ CloseButton::CloseButton(QWidget *parent)
 
 CloseButton::~CloseButton() = default;
 
-void CloseButton::setColours(const QColor &cross, const QColor &bar)
+void CloseButton::setCrossColour(const QColor &cross)
 {
     crossColour = cross;
-    barColour = bar;
     update();
 }
 

@@ -22,8 +22,8 @@ public:
     explicit CloseButton(QWidget *parent);
     ~CloseButton() override;
 
-    // The cross's colour and the bar's, for the shade.
-    void setColours(const QColor &cross, const QColor &bar);
+    // The cross's colour, which its shade under the pointer is made of too.
+    void setCrossColour(const QColor &cross);
     QSize sizeHint() const override;
 
 protected:
@@ -31,7 +31,6 @@ protected:
 
 private:
     QColor crossColour;
-    QColor barColour;
 };
 
 } // namespace pimarok

@@ -73,7 +73,7 @@ void TitleBar::applyColours()
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         captionPalette.setColor(group, QPalette::WindowText, colours.text);
     caption->setPalette(captionPalette);
-    closeButton->setColours(colours.text, colours.background);
+    closeButton->setCrossColour(colours.text);
     update();
 }
 
