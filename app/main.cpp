@@ -8,6 +8,7 @@
 #include "logical_size_keeper.h"
 #include "pimarok_window.h"
 #include "qt_decorations_off.h"
+#include "qt_translations.h"
 #include "scale_settings_check.h"
 #include "session_signals.h"
 #include "top_level.h"
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     displayCheck.passed();
     pimarok::sayWhenNoFonts();
+    pimarok::installQtTranslations(application);
     pimarok::installAccessibleInterfaces();
     new pimarok::SessionSignals(&application);
 

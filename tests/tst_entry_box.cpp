@@ -7,6 +7,9 @@
 
 #include "window_fixture.h"
 
+#include "qt_translations.h"
+
+#include <QMenu>
 #include <QMimeData>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +68,7 @@ private slots:
     void deletingTakesWholeCharacters_data();
     void deletingTakesWholeCharacters();
     void dropIsCut();
+    void contextMenuInBulgarian();
 };
 
 // Why the box checks the limit itself: Qt's own maxLength cuts a paste in the
@@ -389,6 +393,21 @@ void EntryBoxTest::dropIsCut()
     QCOMPARE(entry->text(), times(u"а"_s, 20) + u"БВ ГД"_s);
     QCOMPARE(listener.notices.size(), 1);
     QCOMPARE(listener.refusals, 1);
+}
+
+// Qt's own words in the entry box's menu are Bulgarian, as the window's are.
+void EntryBoxTest::contextMenuInBulgarian()
+{
+    QVERIFY2(installQtTranslations(*qApp), "Qt's translations (Debian's qt6-translations-l10n) are missing");
+    WindowFixture f;
+    const std::unique_ptr<QMenu> menu(f.entry()->createStandardContextMenu());
+    QStringList words;
+    for (const QList<QAction *> actions = menu->actions(); const QAction *action : actions) {
+        if (!action->isSeparator())
+            words << action->text().remove(u'&').section(u'\t', 0, 0);
+    }
+    QCOMPARE(words.first(), u"Отмяна"_s);
+    QVERIFY2(words.contains(u"Поставяне"_s), qPrintable(words.join(u", "_s)));
 }
 
 QTEST_MAIN(EntryBoxTest)
