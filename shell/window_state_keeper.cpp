@@ -20,13 +20,18 @@ WindowStateKeeper::~WindowStateKeeper() = default;
 
 bool WindowStateKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == watchedWindow && event->type() == QEvent::WindowStateChange) {
+    // Leaving the state sends one more state change, from the keeper itself.
+    if (watched == watchedWindow && event->type() == QEvent::WindowStateChange && !leaving) {
         constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
         const Qt::WindowStates states = watchedWindow->windowState();
-        // Leaving the state sends one more state change, without the refused
-        // states, so this does not repeat.
-        if (states & refused)
+        if (!(states & refused)) {
+            askedToLeave = {};
+        } else if ((states & refused) != askedToLeave) {
+            askedToLeave = states & refused;
+            leaving = true;
             watchedWindow->setWindowState(states & ~refused);
+            leaving = false;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
