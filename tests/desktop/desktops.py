@@ -20,6 +20,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 
 from support.design import CLIENT_SIZE, LAVENDER
 from support.processes import SessionBus, end_child, end_process, run, wait_until
@@ -598,6 +599,27 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+# How long a window is watched while nothing happens, and the processor time
+# that the program and its compositor may each use meanwhile: a program in a
+# loop with its compositor burns most of a core, an idle one next to nothing.
+IDLE_SECONDS = 10
+IDLE_CPU_MOST = 0.5
+
+
+def check_idle(test, program, named_pids):
+    """Watches for IDLE_SECONDS while nothing happens: each of `named_pids`
+    (name: process id) uses less than IDLE_CPU_MOST of processor time. The
+    configures that `program` got meanwhile are named on failure."""
+    before = {name: cpu_seconds(pid) for name, pid in named_pids.items()}
+    configures = len(program.events("xdg_toplevel.configure"))
+    time.sleep(IDLE_SECONDS)
+    used = {name: cpu_seconds(pid) - before[name] for name, pid in named_pids.items()}
+    configured = len(program.events("xdg_toplevel.configure")) - configures
+    for name, seconds in used.items():
+        test.assertLess(seconds, IDLE_CPU_MOST, f"{name} is busy while nothing happens: {seconds:.2f} s of "
+                        f"processor time in {IDLE_SECONDS} s, {configured} configures")
 
 
 # The program's own frame: its border round the title bar and client area,

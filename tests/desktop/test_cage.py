@@ -12,21 +12,14 @@ one line of its own when the compositor dies."""
 
 import os
 import signal
-import time
 import unittest
 
-from desktops import (OWN_BORDER, Cage, check_own_title_bar, cpu_seconds, describe_status, find_client_area,
+from desktops import (OWN_BORDER, Cage, check_idle, check_own_title_bar, describe_status, find_client_area,
                       own_title_bar_height, tools_missing)
 from support.design import CLIENT_SIZE, GREEN, LAVENDER
 from support.processes import wait_until
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
-
-# How long the window is watched while nothing happens, and the processor
-# time that each side may use meanwhile: a program in a loop with its
-# compositor burns most of a core, an idle one next to nothing.
-IDLE_SECONDS = 10
-IDLE_CPU_MOST = 0.5
 
 
 class OnCage(unittest.TestCase):
@@ -64,14 +57,7 @@ class OnCage(unittest.TestCase):
             self.assertNotEqual(self.shot.at(x + CLIENT_SIZE[0] - 1, y + CLIENT_SIZE[1]), LAVENDER)
         self.assertEqual(self.cage.buffer_sizes(), {frame})
 
-        program, compositor = self.cage.pid, self.cage.process.pid
-        before = cpu_seconds(program), cpu_seconds(compositor)
-        configures = len(self.cage.events("xdg_toplevel.configure"))
-        time.sleep(IDLE_SECONDS)
-        used = cpu_seconds(program) - before[0], cpu_seconds(compositor) - before[1]
-        configured = len(self.cage.events("xdg_toplevel.configure")) - configures
-        self.assertLess(used[0], IDLE_CPU_MOST, f"the program is busy while idle ({configured} configures)")
-        self.assertLess(used[1], IDLE_CPU_MOST, f"cage is busy while the program idles ({configured} configures)")
+        check_idle(self, self.cage, {"the program": self.cage.pid, "cage": self.cage.process.pid})
         # Still shown at its size, in the state cage keeps it in.
         self.assertEqual(self.cage.buffer_sizes(), {frame})
 
