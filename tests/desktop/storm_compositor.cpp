@@ -30,7 +30,9 @@
 
 namespace {
 
-constexpr int Batch = 100;
+// A window may take only the last configure of those waiting, so the batches
+// end on each state and size in turn: 97 is prime to the 4 states and 5 sizes.
+constexpr int Batch = 97;
 // Every so many batches the output's scale changes.
 constexpr int BatchesPerScale = 10;
 
@@ -57,6 +59,7 @@ struct Storm
     bool mapped = false;
     bool storming = false;
     bool finished = false;
+    bool finalAnswered = false;
     bool reported = false;
     std::uint32_t serial = 0;
     std::uint32_t awaited = 0;
@@ -70,6 +73,7 @@ struct Storm
     Size maximum = {0, 0};
     Size buffer = {0, 0};
     std::int32_t bufferScale = 1;
+    std::int32_t pendingBufferScale = 1;
 };
 
 Storm storm;
@@ -156,13 +160,15 @@ void answered(std::uint32_t serial)
         storm.finished = true;
         sendScale(1);
         sendConfigure({0, 0}, {XDG_TOPLEVEL_STATE_ACTIVATED});
-    } else if (!storm.reported) {
-        report();
+    } else {
+        // Reported once it has drawn itself after this one.
+        storm.finalAnswered = true;
     }
 }
 
 void committed()
 {
+    storm.bufferScale = storm.pendingBufferScale;
     if (storm.pendingBuffer) {
         if (wl_shm_buffer *shm = wl_shm_buffer_get(storm.pendingBuffer))
             storm.buffer = {wl_shm_buffer_get_width(shm), wl_shm_buffer_get_height(shm)};
@@ -176,6 +182,8 @@ void committed()
             sendBatch();
         }
     }
+    if (storm.finalAnswered && !storm.reported)
+        report();
 }
 
 void destroyResource(wl_client *, wl_resource *resource) { wl_resource_destroy(resource); }
@@ -212,7 +220,7 @@ void commit(wl_client *, wl_resource *surface)
 void setBufferScale(wl_client *, wl_resource *surface, std::int32_t scale)
 {
     if (surface == storm.surface)
-        storm.bufferScale = scale;
+        storm.pendingBufferScale = scale;
 }
 
 // Named, since later versions of the protocol add requests, which are never
