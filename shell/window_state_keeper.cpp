@@ -6,8 +6,15 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace pimarok {
+
+namespace {
+
+constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+} // namespace
 
 WindowStateKeeper::WindowStateKeeper(QWidget *window)
     : QObject(window)
@@ -20,16 +27,33 @@ WindowStateKeeper::~WindowStateKeeper() = default;
 
 bool WindowStateKeeper::eventFilter(QObject *watched, QEvent *event)
 {
+    // The native window hears every state the window system reports, also
+    // the one that grants the keeper's request, which the widget, already in
+    // that state, does not hear.
+    if (watched == watchedWindow && event->type() == QEvent::Show && watchedWindow->windowHandle() && !watchedHandle) {
+        watchedHandle = watchedWindow->windowHandle();
+        watchedHandle->installEventFilter(this);
+    }
+    if (watched == watchedHandle && event->type() == QEvent::WindowStateChange && !leaving
+        && !(watchedHandle->windowStates() & Refused))
+        askedToLeave = {};
+    // A state kept because the compositor insisted is not the window's own:
+    // shown again, the window would ask for it.
+    if (watched == watchedWindow && event->type() == QEvent::Hide && (watchedWindow->windowState() & Refused)) {
+        leaving = true;
+        watchedWindow->setWindowState(watchedWindow->windowState() & ~Refused);
+        leaving = false;
+        askedToLeave = {};
+    }
     // Leaving the state sends one more state change, from the keeper itself.
     if (watched == watchedWindow && event->type() == QEvent::WindowStateChange && !leaving) {
-        constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
         const Qt::WindowStates states = watchedWindow->windowState();
-        if (!(states & refused)) {
+        if (!(states & Refused)) {
             askedToLeave = {};
-        } else if ((states & refused) != askedToLeave) {
-            askedToLeave = states & refused;
+        } else if ((states & Refused) != askedToLeave) {
+            askedToLeave = states & Refused;
             leaving = true;
-            watchedWindow->setWindowState(states & ~refused);
+            watchedWindow->setWindowState(states & ~Refused);
             leaving = false;
         }
     }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
+class QWindow;
 
 namespace pimarok {
 
@@ -34,6 +36,8 @@ protected:
 
 private:
     QWidget *const watchedWindow;
+    // Its native window, once it is shown.
+    QPointer<QWindow> watchedHandle;
     // The refused states that the keeper last asked to leave, until a state
     // without them comes.
     Qt::WindowStates askedToLeave;

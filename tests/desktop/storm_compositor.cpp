@@ -76,46 +76,51 @@ struct Storm
     std::int32_t pendingBufferScale = 1;
 };
 
-Storm storm;
+// The one storm, made by main().
+Storm *storm = nullptr;
 
 void count(const char *request)
 {
-    if (storm.storming)
-        ++storm.requests[request];
+    if (storm->storming)
+        ++storm->requests[request];
 }
 
 void sendScale(std::int32_t scale)
 {
-    storm.scale = scale;
-    for (wl_resource *output : storm.outputs) {
+    storm->scale = scale;
+    for (wl_resource *output : storm->outputs) {
         wl_output_send_scale(output, scale);
         wl_output_send_done(output);
     }
 }
 
-void sendConfigure(Size size, std::initializer_list<std::uint32_t> states)
+// `stormed`: one of the storm's, counted, unlike a new window's first.
+void sendConfigure(Size size, std::initializer_list<std::uint32_t> states, bool stormed = true)
 {
+    // A window made anew (Qt 6.4's for a new scale) gets the rest once shown.
+    if (!storm->toplevel || !storm->xdgSurface)
+        return;
     wl_array array;
     wl_array_init(&array);
     for (std::uint32_t state : states)
         *static_cast<std::uint32_t *>(wl_array_add(&array, sizeof state)) = state;
-    xdg_toplevel_send_configure(storm.toplevel, size.width, size.height, &array);
+    xdg_toplevel_send_configure(storm->toplevel, size.width, size.height, &array);
     wl_array_release(&array);
-    storm.awaited = ++storm.serial;
-    xdg_surface_send_configure(storm.xdgSurface, storm.serial);
-    if (storm.storming)
-        ++storm.sent;
+    storm->awaited = ++storm->serial;
+    xdg_surface_send_configure(storm->xdgSurface, storm->serial);
+    if (storm->storming && stormed)
+        ++storm->sent;
 }
 
 // The refused states and the odd sizes in turn, so that every pair comes.
 void sendBatch()
 {
-    if (storm.batches % BatchesPerScale == 0)
-        sendScale(Scales[static_cast<std::size_t>(storm.batches / BatchesPerScale) % Scales.size()]);
-    ++storm.batches;
-    for (int i = 0; i < Batch && storm.sent < storm.configures; ++i) {
-        const Size size = Sizes[static_cast<std::size_t>(storm.sent) % Sizes.size()];
-        switch (storm.sent % 4) {
+    if (storm->batches % BatchesPerScale == 0)
+        sendScale(Scales[static_cast<std::size_t>(storm->batches / BatchesPerScale) % Scales.size()]);
+    ++storm->batches;
+    for (int i = 0; i < Batch && storm->sent < storm->configures; ++i) {
+        const Size size = Sizes[static_cast<std::size_t>(storm->sent) % Sizes.size()];
+        switch (storm->sent % 4) {
         case 0:
             sendConfigure(size, {XDG_TOPLEVEL_STATE_MAXIMIZED, XDG_TOPLEVEL_STATE_ACTIVATED});
             break;
@@ -135,58 +140,91 @@ void sendBatch()
 void report()
 {
     std::string requests;
-    for (const auto &[name, times] : storm.requests)
+    for (const auto &[name, times] : storm->requests)
         requests += (requests.empty() ? "" : ", ") + ("\"" + name + "\": " + std::to_string(times));
     std::printf("{\"configures\": %d, \"acked\": %d, \"requests\": {%s}, \"geometry\": [%d, %d], "
                 "\"minimum\": [%d, %d], \"maximum\": [%d, %d], \"buffer\": [%d, %d], \"buffer_scale\": %d}\n",
-                storm.sent, storm.acked, requests.c_str(), storm.geometry.width, storm.geometry.height,
-                storm.minimum.width, storm.minimum.height, storm.maximum.width, storm.maximum.height,
-                storm.buffer.width, storm.buffer.height, storm.bufferScale);
+                storm->sent, storm->acked, requests.c_str(), storm->geometry.width, storm->geometry.height,
+                storm->minimum.width, storm->minimum.height, storm->maximum.width, storm->maximum.height,
+                storm->buffer.width, storm->buffer.height, storm->bufferScale);
     std::fflush(stdout);
-    storm.reported = true;
+    storm->reported = true;
 }
 
 // A window may answer only the last of several configures.
-void answered(std::uint32_t serial)
+void advance()
 {
-    if (storm.storming)
-        ++storm.acked;
-    if (!storm.storming || serial != storm.awaited)
-        return;
-    if (storm.sent < storm.configures) {
+    if (storm->sent < storm->configures) {
         sendBatch();
-    } else if (!storm.finished) {
+    } else if (!storm->finished) {
         // Back to a plain window at scale 1: it must still answer.
-        storm.finished = true;
+        storm->finished = true;
         sendScale(1);
         sendConfigure({0, 0}, {XDG_TOPLEVEL_STATE_ACTIVATED});
     } else {
-        // Reported once it has drawn itself after this one.
-        storm.finalAnswered = true;
+        // Sent again to a window made anew before it answered.
+        sendConfigure({0, 0}, {XDG_TOPLEVEL_STATE_ACTIVATED});
     }
+}
+
+void answered(std::uint32_t serial)
+{
+    if (storm->storming)
+        ++storm->acked;
+    if (!storm->mapped || serial != storm->awaited)
+        return;
+    if (storm->finished)
+        // Reported once it has drawn itself after this one.
+        storm->finalAnswered = true;
+    else
+        advance();
 }
 
 void committed()
 {
-    storm.bufferScale = storm.pendingBufferScale;
-    if (storm.pendingBuffer) {
-        if (wl_shm_buffer *shm = wl_shm_buffer_get(storm.pendingBuffer))
-            storm.buffer = {wl_shm_buffer_get_width(shm), wl_shm_buffer_get_height(shm)};
-        wl_buffer_send_release(storm.pendingBuffer);
-        storm.pendingBuffer = nullptr;
-        if (!storm.mapped) {
-            storm.mapped = true;
-            storm.storming = true;
-            for (wl_resource *output : storm.outputs)
-                wl_surface_send_enter(storm.surface, output);
-            sendBatch();
+    storm->bufferScale = storm->pendingBufferScale;
+    if (storm->pendingBuffer) {
+        if (wl_shm_buffer *shm = wl_shm_buffer_get(storm->pendingBuffer))
+            storm->buffer = {wl_shm_buffer_get_width(shm), wl_shm_buffer_get_height(shm)};
+        wl_buffer_send_release(storm->pendingBuffer);
+        storm->pendingBuffer = nullptr;
+        if (!storm->mapped) {
+            storm->mapped = true;
+            storm->storming = true;
+            for (wl_resource *output : storm->outputs)
+                wl_surface_send_enter(storm->surface, output);
+            advance();
         }
     }
-    if (storm.finalAnswered && !storm.reported)
+    if (storm->finalAnswered && !storm->reported)
         report();
 }
 
 void destroyResource(wl_client *, wl_resource *resource) { wl_resource_destroy(resource); }
+
+// The window's objects as the client destroys them, so that nothing is sent
+// to them any more.
+void forgetSurface(wl_resource *resource)
+{
+    if (resource == storm->surface) {
+        storm->surface = nullptr;
+        storm->pendingBuffer = nullptr;
+    }
+}
+
+void forgetXdgSurface(wl_resource *resource)
+{
+    if (resource == storm->xdgSurface)
+        storm->xdgSurface = nullptr;
+}
+
+void forgetToplevel(wl_resource *resource)
+{
+    if (resource == storm->toplevel) {
+        storm->toplevel = nullptr;
+        storm->mapped = false;
+    }
+}
 
 // The requests the test does not look at.
 template<typename... Arguments>
@@ -199,8 +237,8 @@ const struct wl_region_interface regionImplementation
 
 void attach(wl_client *, wl_resource *surface, wl_resource *buffer, std::int32_t, std::int32_t)
 {
-    if (surface == storm.surface)
-        storm.pendingBuffer = buffer;
+    if (surface == storm->surface)
+        storm->pendingBuffer = buffer;
 }
 
 void frame(wl_client *client, wl_resource *, std::uint32_t callback)
@@ -213,14 +251,14 @@ void frame(wl_client *client, wl_resource *, std::uint32_t callback)
 
 void commit(wl_client *, wl_resource *surface)
 {
-    if (surface == storm.surface)
+    if (surface == storm->surface)
         committed();
 }
 
 void setBufferScale(wl_client *, wl_resource *surface, std::int32_t scale)
 {
-    if (surface == storm.surface)
-        storm.pendingBufferScale = scale;
+    if (surface == storm->surface)
+        storm->pendingBufferScale = scale;
 }
 
 // Named, since later versions of the protocol add requests, which are never
@@ -241,7 +279,7 @@ const struct wl_surface_interface surfaceImplementation = {
 void createSurface(wl_client *client, wl_resource *resource, std::uint32_t id)
 {
     wl_resource *surface = wl_resource_create(client, &wl_surface_interface, wl_resource_get_version(resource), id);
-    wl_resource_set_implementation(surface, &surfaceImplementation, nullptr, nullptr);
+    wl_resource_set_implementation(surface, &surfaceImplementation, nullptr, forgetSurface);
 }
 
 void createRegion(wl_client *client, wl_resource *, std::uint32_t id)
@@ -260,7 +298,7 @@ void bindCompositor(wl_client *client, void *, std::uint32_t version, std::uint3
 
 const struct wl_output_interface outputImplementation = {};
 
-void forgetOutput(wl_resource *resource) { std::erase(storm.outputs, resource); }
+void forgetOutput(wl_resource *resource) { std::erase(storm->outputs, resource); }
 
 void bindOutput(wl_client *client, void *, std::uint32_t version, std::uint32_t id)
 {
@@ -269,9 +307,9 @@ void bindOutput(wl_client *client, void *, std::uint32_t version, std::uint32_t 
     wl_output_send_geometry(resource, 0, 0, 340, 190, WL_OUTPUT_SUBPIXEL_UNKNOWN, "Pimarok", "Storm",
                             WL_OUTPUT_TRANSFORM_NORMAL);
     wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT, 1280, 720, 60000);
-    wl_output_send_scale(resource, storm.scale);
+    wl_output_send_scale(resource, storm->scale);
     wl_output_send_done(resource);
-    storm.outputs.push_back(resource);
+    storm->outputs.push_back(resource);
 }
 
 void setParent(wl_client *, wl_resource *, wl_resource *) { count("set_parent"); }
@@ -286,12 +324,12 @@ void resize(wl_client *, wl_resource *, wl_resource *, std::uint32_t, std::uint3
 void setMaxSize(wl_client *, wl_resource *, std::int32_t width, std::int32_t height)
 {
     count("set_max_size");
-    storm.maximum = {width, height};
+    storm->maximum = {width, height};
 }
 void setMinSize(wl_client *, wl_resource *, std::int32_t width, std::int32_t height)
 {
     count("set_min_size");
-    storm.minimum = {width, height};
+    storm->minimum = {width, height};
 }
 void setMaximized(wl_client *, wl_resource *) { count("set_maximized"); }
 void unsetMaximized(wl_client *, wl_resource *) { count("unset_maximized"); }
@@ -306,18 +344,18 @@ const struct xdg_toplevel_interface toplevelImplementation = {
 
 void getToplevel(wl_client *client, wl_resource *resource, std::uint32_t id)
 {
-    storm.toplevel = wl_resource_create(client, &xdg_toplevel_interface, wl_resource_get_version(resource), id);
-    wl_resource_set_implementation(storm.toplevel, &toplevelImplementation, nullptr, nullptr);
-    storm.xdgSurface = resource;
-    storm.surface = static_cast<wl_resource *>(wl_resource_get_user_data(resource));
-    sendConfigure({0, 0}, {});
+    storm->toplevel = wl_resource_create(client, &xdg_toplevel_interface, wl_resource_get_version(resource), id);
+    wl_resource_set_implementation(storm->toplevel, &toplevelImplementation, nullptr, forgetToplevel);
+    storm->xdgSurface = resource;
+    storm->surface = static_cast<wl_resource *>(wl_resource_get_user_data(resource));
+    sendConfigure({0, 0}, {}, false);
 }
 
 void getPopup(wl_client *, wl_resource *, std::uint32_t, wl_resource *, wl_resource *) { }
 
 void setWindowGeometry(wl_client *, wl_resource *, std::int32_t, std::int32_t, std::int32_t width, std::int32_t height)
 {
-    storm.geometry = {width, height};
+    storm->geometry = {width, height};
 }
 
 void ackConfigure(wl_client *, wl_resource *, std::uint32_t serial) { answered(serial); }
@@ -328,7 +366,7 @@ const struct xdg_surface_interface xdgSurfaceImplementation
 void getXdgSurface(wl_client *client, wl_resource *resource, std::uint32_t id, wl_resource *surface)
 {
     wl_resource *xdgSurface = wl_resource_create(client, &xdg_surface_interface, wl_resource_get_version(resource), id);
-    wl_resource_set_implementation(xdgSurface, &xdgSurfaceImplementation, surface, nullptr);
+    wl_resource_set_implementation(xdgSurface, &xdgSurfaceImplementation, surface, forgetXdgSurface);
 }
 
 const struct xdg_positioner_interface positionerImplementation = {
@@ -365,19 +403,21 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s SOCKET CONFIGURES\n", argv[0]);
         return 2;
     }
-    storm.configures = std::atoi(argv[2]);
-    storm.display = wl_display_create();
-    if (wl_display_add_socket(storm.display, argv[1]) != 0) {
+    Storm state;
+    storm = &state;
+    storm->configures = std::atoi(argv[2]);
+    storm->display = wl_display_create();
+    if (wl_display_add_socket(storm->display, argv[1]) != 0) {
         std::perror("storm_compositor: socket");
         return 1;
     }
-    wl_display_init_shm(storm.display);
-    wl_global_create(storm.display, &wl_compositor_interface, 4, nullptr, bindCompositor);
-    wl_global_create(storm.display, &wl_output_interface, 2, nullptr, bindOutput);
-    wl_global_create(storm.display, &xdg_wm_base_interface, 1, nullptr, bindWmBase);
+    wl_display_init_shm(storm->display);
+    wl_global_create(storm->display, &wl_compositor_interface, 4, nullptr, bindCompositor);
+    wl_global_create(storm->display, &wl_output_interface, 2, nullptr, bindOutput);
+    wl_global_create(storm->display, &xdg_wm_base_interface, 1, nullptr, bindWmBase);
     std::printf("ready\n");
     std::fflush(stdout);
-    wl_display_run(storm.display);
-    wl_display_destroy(storm.display);
+    wl_display_run(storm->display);
+    wl_display_destroy(storm->display);
     return 0;
 }

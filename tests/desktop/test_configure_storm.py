@@ -65,17 +65,22 @@ class ConfigureStorm(unittest.TestCase):
 
     def test_keeps_answering_and_its_size(self):
         report = wait_until(self.report, timeout=300, what="the program through the storm")
-        # Every configure and the plain one after them, the last answered.
-        self.assertEqual(report["configures"], CONFIGURES + 1)
+        # Every configure and the plain one after them (again, to a window
+        # made anew before it answered), the last answered.
+        self.assertGreaterEqual(report["configures"], CONFIGURES + 1)
         requests = sum(report["requests"].values())
         self.assertLessEqual(requests, report["configures"], report["requests"])
+        # It never asks for a state it refuses.
+        self.assertFalse({"set_maximized", "set_fullscreen"} & report["requests"].keys(), report["requests"])
         # Its own frame round the client area, of the fixed size it gives.
         self.assertEqual(report["minimum"], report["maximum"])
         self.assertEqual(report["minimum"][0], CLIENT_SIZE[0] + 2 * OWN_BORDER)
         self.assertGreater(report["minimum"][1], CLIENT_SIZE[1])
         self.assertEqual(report["geometry"], report["minimum"])
-        self.assertEqual(report["buffer_scale"], 1)
-        self.assertEqual(report["buffer"], report["geometry"])
+        # Drawn to that size at the scale it draws at (the last scale, 1, may
+        # not have reached it yet).
+        self.assertIn(report["buffer_scale"], (1, 10))
+        self.assertEqual(report["buffer"], [length * report["buffer_scale"] for length in report["geometry"]])
         self.assertIsNone(self.program.poll(), self.output())
 
 

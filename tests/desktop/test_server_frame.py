@@ -132,9 +132,13 @@ class ServerFrame:
         self.compositor.swaymsg(f'[app_id="{self.entry_id}"]', "border", "csd")
         wait_until(self.own_title_bar_shown, what="the program's own title bar")
         self.compositor.swaymsg(f'[app_id="{self.entry_id}"]', "border", "normal")
-        origin, shot = wait_until(lambda: own_title_bar_height(self.app) == 0 and self.framed(),
-                                  what="the compositor's frame again")
-        self.assertLess(self.frame_above(shot, origin)[1], FRAME_HEIGHT_MOST, "the program's bar under sway's")
+        wait_until(self.compositors_frame_alone, what="sway's frame alone again, without the program's bar")
+
+    def compositors_frame_alone(self):
+        if own_title_bar_height(self.app):
+            return False
+        framed = self.framed()
+        return framed and self.frame_above(framed[1], framed[0])[1] < FRAME_HEIGHT_MOST
 
     def own_title_bar_shown(self):
         bar = own_title_bar_height(self.app)
