@@ -99,7 +99,9 @@ void ServerDecoration::ask()
     zxdg_toplevel_decoration_v1_add_listener(decoration, &listener, this);
     zxdg_toplevel_decoration_v1_set_mode(decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     // The compositor's first answer comes before the window's first buffer.
+    asking = true;
     WaylandGlobals::instance()->roundtrip();
+    asking = false;
     // Later answers come whenever the compositor changes its mind, with no
     // round trip of ours to fetch them: Qt's own queue, which Qt dispatches
     // on this thread as events arrive, takes them from here on.
@@ -122,7 +124,16 @@ void ServerDecoration::configure(void *data, zxdg_toplevel_decoration_v1 *, std:
     // server-side one leaves the frame to the program.
     const bool framedByCompositor = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
     qCDebug(decorationLog, "The compositor answered decoration mode %u.", mode);
-    emit static_cast<ServerDecoration *>(data)->answered(framedByCompositor);
+    auto *self = static_cast<ServerDecoration *>(data);
+    if (self->asking) {
+        // Before the first frame, which is to show the answer.
+        emit self->answered(framedByCompositor);
+        return;
+    }
+    // A later answer comes in the midst of Qt's own dispatch, where the frame
+    // is not to be resized; it is taken once that is done.
+    QMetaObject::invokeMethod(
+        self, [self, framedByCompositor] { emit self->answered(framedByCompositor); }, Qt::QueuedConnection);
 }
 
 } // namespace pimarok

@@ -58,6 +58,8 @@ private:
 
     QWidget *const framedWindow;
     zxdg_toplevel_decoration_v1 *decoration = nullptr;
+    // While the first answer is awaited.
+    bool asking = false;
 };
 
 } // namespace pimarok
