@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 
 namespace pimarok {
 
@@ -22,12 +24,21 @@ struct HeldMessage
     QString text;
 };
 
+// Set before Qt starts any thread, and restored after Qt is gone.
 QtMessageHandler previousHandler = nullptr;
-bool waiting = false;
-QList<HeldMessage> &heldMessages()
+
+// What the handler holds while the display is not yet reached, from any thread.
+struct Held
 {
-    static QList<HeldMessage> messages;
-    return messages;
+    std::mutex lock;
+    bool waiting = false;
+    QList<HeldMessage> messages;
+};
+
+Held &held()
+{
+    static Held state;
+    return state;
 }
 
 // Qt names every platform it failed to start in a warning of its own, e.g.
@@ -53,7 +64,8 @@ QString environmentSetting(const char *name)
 [[noreturn]] void failWithoutDisplay()
 {
     QStringList tried;
-    for (const HeldMessage &message : std::as_const(heldMessages())) {
+    // Called with the lock held; the program ends here.
+    for (const HeldMessage &message : std::as_const(held().messages)) {
         const QString platform = triedPlatform(message.text);
         if (!platform.isEmpty() && !tried.contains(platform))
             tried.append(platform);
@@ -72,37 +84,89 @@ QString environmentSetting(const char *name)
     std::_Exit(1);
 }
 
-void holdOrFail(QtMsgType type, const QMessageLogContext &, const QString &text)
+// Qt's Wayland plugin's lines before it ends the program with _exit(1), as
+// Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13) word them: "The Wayland
+// connection broke. Did the Wayland compositor die?" when the compositor has
+// gone, "The Wayland connection experienced a fatal error: ..." after a
+// protocol error; 6.8.2 also has both "during blocking read event". The
+// detail after the colon of the second, or empty for the first; nothing where
+// the line is none of them.
+std::optional<QString> waylandConnectionLoss(const QString &text)
 {
-    if (type == QtFatalMsg)
-        failWithoutDisplay();
-    heldMessages().append({type, text});
+    if (text.startsWith(QLatin1StringView("The Wayland connection broke")))
+        return QString();
+    if (text.startsWith(QLatin1StringView("The Wayland connection experienced a fatal error"))) {
+        const qsizetype colon = text.lastIndexOf(QLatin1StringView(": "));
+        return colon < 0 ? QString() : text.sliced(colon + 2).trimmed();
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void failWithLostDisplay(const QString &detail)
+{
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString setting = display.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY не е зададена")
+                                              : QStringLiteral("WAYLAND_DISPLAY=%1").arg(display);
+    const QString cause = detail.isEmpty() ? QStringLiteral("композиторът е спрял")
+                                           : QStringLiteral("грешка в протокола (%1)").arg(detail);
+    const QString line = QStringLiteral("pimarok: връзката с композитора на Wayland прекъсна (%1; %2): Пимарок се "
+                                        "затваря; стартирайте го отново в работеща сесия на работния плот.\n")
+                             .arg(setting, cause);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (const std::optional<QString> loss = waylandConnectionLoss(text))
+        failWithLostDisplay(*loss);
+    {
+        std::unique_lock guard(held().lock);
+        if (held().waiting) {
+            if (type == QtFatalMsg)
+                failWithoutDisplay();
+            held().messages.append({type, text});
+            return;
+        }
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 } // namespace
 
 DisplayCheck::DisplayCheck()
 {
+    held().waiting = true;
     previousHandler = qInstallMessageHandler(holdOrFail);
-    waiting = true;
 }
 
-DisplayCheck::~DisplayCheck() { passed(); }
+DisplayCheck::~DisplayCheck()
+{
+    passed();
+    qInstallMessageHandler(previousHandler);
+}
 
 void DisplayCheck::passed()
 {
-    if (!waiting)
-        return;
-    waiting = false;
-    qInstallMessageHandler(previousHandler);
+    QList<HeldMessage> messages;
+    {
+        std::unique_lock guard(held().lock);
+        if (!held().waiting)
+            return;
+        held().waiting = false;
+        messages.swap(held().messages);
+    }
     const QMessageLogContext context;
-    for (const HeldMessage &message : std::as_const(heldMessages())) {
+    for (const HeldMessage &message : std::as_const(messages)) {
         if (previousHandler)
             previousHandler(message.type, context, message.text);
         else
             std::fprintf(stderr, "%s\n", qPrintable(message.text));
     }
-    heldMessages().clear();
 }
 
 } // namespace pimarok

@@ -11,6 +11,13 @@ namespace pimarok {
 // failure prints one line saying what is wrong and what to do, and the program
 // exits with status 1. Qt's other start-up messages are held back and passed on
 // once the display has been reached.
+//
+// Once the display is reached, the check stays until it is destroyed, to say
+// the display's loss the same way: Qt's Wayland plugin ends the program with
+// status 1 and a line of its own in English when the compositor dies or
+// breaks the connection; the program says it in its own line instead. Qt
+// may report from any of its threads (the Wayland plugin's reader, xcb's,
+// D-Bus'), so the check's handler is safe to call from any.
 class DisplayCheck final
 {
 public:

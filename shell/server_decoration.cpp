@@ -98,8 +98,14 @@ void ServerDecoration::ask()
     });
     zxdg_toplevel_decoration_v1_add_listener(decoration, &listener, this);
     zxdg_toplevel_decoration_v1_set_mode(decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-    // The compositor's answer comes before the window's first buffer.
+    // The compositor's first answer comes before the window's first buffer.
+    asking = true;
     WaylandGlobals::instance()->roundtrip();
+    asking = false;
+    // Later answers come whenever the compositor changes its mind, with no
+    // round trip of ours to fetch them: Qt's own queue, which Qt dispatches
+    // on this thread as events arrive, takes them from here on.
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(decoration), nullptr);
 }
 
 void ServerDecoration::giveUp()
@@ -111,12 +117,23 @@ void ServerDecoration::giveUp()
     decoration = nullptr;
 }
 
-void ServerDecoration::configure(void *, zxdg_toplevel_decoration_v1 *, std::uint32_t mode)
+void ServerDecoration::configure(void *data, zxdg_toplevel_decoration_v1 *, std::uint32_t mode)
 {
     // A compositor that offers the decorations may still answer with the
-    // client-side mode by its own policy; the window is then left unframed.
-    if (mode != ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE)
-        qCWarning(decorationLog, "The compositor refused to frame the window (decoration mode %u).", mode);
+    // client-side mode by its own policy (cage does); any mode but the
+    // server-side one leaves the frame to the program.
+    const bool framedByCompositor = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+    qCDebug(decorationLog, "The compositor answered decoration mode %u.", mode);
+    auto *self = static_cast<ServerDecoration *>(data);
+    if (self->asking) {
+        // Before the first frame, which is to show the answer.
+        emit self->answered(framedByCompositor);
+        return;
+    }
+    // A later answer comes in the midst of Qt's own dispatch, where the frame
+    // is not to be resized; it is taken once that is done.
+    QMetaObject::invokeMethod(
+        self, [self, framedByCompositor] { emit self->answered(framedByCompositor); }, Qt::QueuedConnection);
 }
 
 } // namespace pimarok

@@ -24,7 +24,11 @@ namespace pimarok {
 // for a mode: it leaves the choice to the compositor, and only one
 // decoration object may exist per window. So the widget is made frameless
 // to Qt, which then makes no decoration object (and draws no frame of its
-// own), and this one asks for the server-side mode instead.
+// own), and this one asks for the server-side mode instead. The compositor
+// answers with the mode it grants, before the first frame and again whenever
+// its policy changes (a kiosk's, or a tiling compositor's command, may grant
+// the client-side mode); each answer is passed on, so that the program draws
+// its own frame where the compositor draws none.
 class ServerDecoration final : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,10 @@ public:
     explicit ServerDecoration(QWidget *window);
     ~ServerDecoration() override;
 
+signals:
+    // The compositor's answer: whether it frames the window itself.
+    void answered(bool framedByCompositor);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -50,6 +58,8 @@ private:
 
     QWidget *const framedWindow;
     zxdg_toplevel_decoration_v1 *decoration = nullptr;
+    // While the first answer is awaited.
+    bool asking = false;
 };
 
 } // namespace pimarok

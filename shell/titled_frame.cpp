@@ -19,8 +19,9 @@ constexpr int BorderWidth = 1;
 
 } // namespace
 
-TitledFrame::TitledFrame(QWidget *content)
+TitledFrame::TitledFrame(QWidget *content, bool titleBarShown)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , contentWidget(content)
 {
     setObjectName(QStringLiteral("TitledFrame"));
     setWindowTitle(content->windowTitle());
@@ -31,19 +32,33 @@ TitledFrame::TitledFrame(QWidget *content)
     content->setParent(this);
     content->show();
 
-    auto *bar = new TitleBar(this);
+    // The bar reads the caption and icon just set.
+    bar = new TitleBar(this);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
     column->setSpacing(0);
     column->addWidget(bar);
     column->addWidget(content);
-    setFixedSize(content->width() + 2 * BorderWidth, bar->height() + content->height() + 2 * BorderWidth);
+    barShown = !titleBarShown;
+    setTitleBarShown(titleBarShown);
 
     if (focus)
         focus->setFocus();
 }
 
 TitledFrame::~TitledFrame() = default;
+
+void TitledFrame::setTitleBarShown(bool shown)
+{
+    if (shown == barShown)
+        return;
+    barShown = shown;
+    const int border = shown ? BorderWidth : 0;
+    layout()->setContentsMargins(border, border, border, border);
+    bar->setVisible(shown);
+    setFixedSize(contentWidget->width() + 2 * border,
+                 (shown ? bar->height() : 0) + contentWidget->height() + 2 * border);
+    update();
+}
 
 void TitledFrame::changeEvent(QEvent *event)
 {
@@ -54,6 +69,8 @@ void TitledFrame::changeEvent(QEvent *event)
 
 void TitledFrame::paintEvent(QPaintEvent *)
 {
+    if (!barShown)
+        return;
     QPainter painter(this);
     painter.setPen(TitleBarColours::of(palette(), isActiveWindow()).border);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -23,8 +23,13 @@ std::unique_ptr<QWidget> makeWaylandTopLevel(QWidget *mainWindow)
 {
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
     if (ServerDecoration::offered()) {
-        new ServerDecoration(mainWindow);
-        return std::unique_ptr<QWidget>(mainWindow);
+        // Framed by the compositor until it answers otherwise.
+        auto frame = std::make_unique<TitledFrame>(mainWindow, false);
+        auto *decoration = new ServerDecoration(frame.get());
+        QObject::connect(
+            decoration, &ServerDecoration::answered, frame.get(),
+            [frame = frame.get()](bool framedByCompositor) { frame->setTitleBarShown(!framedByCompositor); });
+        return frame;
     }
 #endif
     return std::make_unique<TitledFrame>(mainWindow);

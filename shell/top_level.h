@@ -11,9 +11,10 @@ class QWidget;
 namespace pimarok {
 
 // The top-level widget that shows `mainWindow` on this platform: on Wayland
-// the main window itself in the compositor's frame where the compositor
-// offers one (see ServerDecoration), else a frame with the program's own
-// title bar around it (see TitledFrame); elsewhere the main window itself,
+// a frame round the main window (see TitledFrame) whose own title bar shows
+// wherever the compositor draws no frame: where it offers none, and where it
+// answers, at start or later, that the client draws its own (see
+// ServerDecoration); elsewhere the main window itself,
 // framed by the window manager. On Wayland the window keeps its fixed size
 // where Qt would take another from the compositor (see ConfiguredSizeKeeper).
 // Takes ownership of `mainWindow`, which is not yet shown. Asks the

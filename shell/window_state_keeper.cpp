@@ -6,8 +6,15 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace pimarok {
+
+namespace {
+
+constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+} // namespace
 
 WindowStateKeeper::WindowStateKeeper(QWidget *window)
     : QObject(window)
@@ -20,13 +27,35 @@ WindowStateKeeper::~WindowStateKeeper() = default;
 
 bool WindowStateKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == watchedWindow && event->type() == QEvent::WindowStateChange) {
-        constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    // The native window hears every state the window system reports, also
+    // the one that grants the keeper's request, which the widget, already in
+    // that state, does not hear.
+    if (watched == watchedWindow && event->type() == QEvent::Show && watchedWindow->windowHandle() && !watchedHandle) {
+        watchedHandle = watchedWindow->windowHandle();
+        watchedHandle->installEventFilter(this);
+    }
+    if (watched == watchedHandle && event->type() == QEvent::WindowStateChange && !leaving
+        && !(watchedHandle->windowStates() & Refused))
+        askedToLeave = {};
+    // A state kept because the compositor insisted is not the window's own:
+    // shown again, the window would ask for it.
+    if (watched == watchedWindow && event->type() == QEvent::Hide && (watchedWindow->windowState() & Refused)) {
+        leaving = true;
+        watchedWindow->setWindowState(watchedWindow->windowState() & ~Refused);
+        leaving = false;
+        askedToLeave = {};
+    }
+    // Leaving the state sends one more state change, from the keeper itself.
+    if (watched == watchedWindow && event->type() == QEvent::WindowStateChange && !leaving) {
         const Qt::WindowStates states = watchedWindow->windowState();
-        // Leaving the state sends one more state change, without the refused
-        // states, so this does not repeat.
-        if (states & refused)
-            watchedWindow->setWindowState(states & ~refused);
+        if (!(states & Refused)) {
+            askedToLeave = {};
+        } else if ((states & Refused) != askedToLeave) {
+            askedToLeave = states & Refused;
+            leaving = true;
+            watchedWindow->setWindowState(states & ~Refused);
+            leaving = false;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

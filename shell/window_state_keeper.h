@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
+class QWindow;
 
 namespace pimarok {
 
@@ -15,6 +17,10 @@ namespace pimarok {
 // another program's request (or its own), whatever the window's hints say;
 // this one would then grow and leave its controls pinned top left. The keeper
 // asks at once for the state to be left again, and keeps a minimised state.
+// It asks once: a compositor that insists (a kiosk's, which keeps its one
+// window maximised) gets the same state back at every request, and asking
+// again would never end. The window then keeps its fixed size inside what the
+// compositor gives, until the state is left; a later request is answered anew.
 class WindowStateKeeper final : public QObject
 {
     Q_OBJECT
@@ -30,6 +36,12 @@ protected:
 
 private:
     QWidget *const watchedWindow;
+    // Its native window, once it is shown.
+    QPointer<QWindow> watchedHandle;
+    // The refused states that the keeper last asked to leave, until a state
+    // without them comes.
+    Qt::WindowStates askedToLeave;
+    bool leaving = false;
 };
 
 } // namespace pimarok

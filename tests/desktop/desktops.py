@@ -5,8 +5,9 @@
 """Real desktops for the program: X11 window managers in a private X server,
 each with a session bus of its own, and the Wayland compositors weston
 (headless or inside a private X server that stands in for the user's input
-devices), sway (headless, as an unprivileged user, since it refuses root) and
-KWin (virtual, with a session bus of its own). Every server here is started by
+devices), sway (headless, as an unprivileged user, since it refuses root),
+KWin (virtual, with a session bus of its own) and cage, the kiosk compositor
+(headless, as an unprivileged user, with the program as its one client). Every server here is started by
 the test and ended by its process id."""
 
 import collections
@@ -19,9 +20,10 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 
 from support.design import CLIENT_SIZE, LAVENDER
-from support.processes import SessionBus, end_child, run, wait_until
+from support.processes import SessionBus, end_child, end_process, run, wait_until
 from support.x11 import Screenshot, XServer
 from support.program import Program
 
@@ -510,6 +512,153 @@ class WaylandProgram:
         self.protocol.close()
         if self.copy:
             self.copy.cleanup()
+
+
+class Cage(WaylandProgram, Compositor):
+    """The real program as the one client of cage, Debian's kiosk compositor,
+    which starts its client itself and keeps it maximised: headless, with
+    pixman, a runtime directory and a socket of its own, run as the
+    unprivileged user (cage 0.1 refuses root). A shell between the two keeps
+    the program's error stream (its protocol log) and its exit status, since
+    the program is cage's child, not the test's. grim takes the screenshots
+    where cage offers wlroots' screencopy."""
+
+    name = "cage"
+
+    def __init__(self, executable):
+        self.compositor = self
+        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-cage-")
+        base = pathlib.Path(self.dir.name)
+        base.chmod(0o755)
+        self.runtime = base / "runtime"
+        self.runtime.mkdir(mode=0o700)
+        os.chown(self.runtime, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
+        program = shutil.copy(executable, base)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(self.runtime),
+               "XDG_RUNTIME_DIR": str(self.runtime), "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman",
+               "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_HEADLESS_OUTPUTS": "1", "LANG": "C.UTF-8",
+               "QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"}
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        suppressions = re.search(r"suppressions=([^:]+)", env.get("LSAN_OPTIONS", ""))
+        if suppressions:
+            env["LSAN_OPTIONS"] = env["LSAN_OPTIONS"].replace(suppressions.group(1),
+                                                              shutil.copy(suppressions.group(1), base))
+        self.log_path, self.pid_path, self.status_path = (self.runtime / name for name in ("log", "pid", "status"))
+        shell = '"$0" 2>"$1" & echo $! >"$2"; wait $!; echo $? >"$3"'
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(
+            as_unprivileged(["cage", "--", "sh", "-c", shell, program, str(self.log_path), str(self.pid_path),
+                             str(self.status_path)]), env=env, stdout=self.log, stderr=self.log)
+        self.protocol = None
+        self.copy = None
+        try:
+            self.pid = wait_until(self.program_pid, what="cage starting the program")
+            socket = wait_until(lambda: self.alive() and next(self.runtime.glob("wayland-*[0-9]"), None),
+                                what="cage's Wayland socket")
+            self.env = dict(env, WAYLAND_DISPLAY=socket.name)
+            self.protocol = open(wait_until(lambda: self.log_path.exists() and self.log_path,
+                                            what="the program's log"), "rb")
+        except BaseException:
+            self.close()
+            raise
+
+    def program_pid(self):
+        self.alive()
+        text = self.pid_path.read_text() if self.pid_path.exists() else ""
+        return int(text) if text.endswith("\n") else None
+
+    def status(self):
+        """The program's exit status, or None while it runs."""
+        text = self.status_path.read_text() if self.status_path.exists() else ""
+        return int(text) if text.endswith("\n") else None
+
+    def offers(self, interface):
+        """Whether cage offers the global `interface`, as the program heard."""
+        return any(f'"{interface}"' in offered for offered in self.events("wl_registry.global"))
+
+    def screenshot(self):
+        picture = self.runtime / "shot.png"
+        tool_output("grim", run, *as_unprivileged(["grim", str(picture)]), env=self.env)
+        return png_to_screenshot(picture)
+
+    def close(self):
+        end_child(self.process)
+        # The program outlives a cage that was killed; it was started here.
+        if getattr(self, "pid", None) and self.status() is None:
+            end_process(self.pid)
+        if self.protocol:
+            self.protocol.close()
+        self.log.close()
+        self.dir.cleanup()
+
+
+def cpu_seconds(pid):
+    """The processor time that process `pid` has used so far, user and system."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+# How long a window is watched while nothing happens, and the processor time
+# that the program and its compositor may each use meanwhile: a program in a
+# loop with its compositor burns most of a core, an idle one next to nothing.
+IDLE_SECONDS = 10
+IDLE_CPU_MOST = 0.5
+
+
+def check_idle(test, program, named_pids):
+    """Watches for IDLE_SECONDS while nothing happens: each of `named_pids`
+    (name: process id) uses less than IDLE_CPU_MOST of processor time. The
+    configures that `program` got meanwhile are named on failure."""
+    before = {name: cpu_seconds(pid) for name, pid in named_pids.items()}
+    configures = len(program.events("xdg_toplevel.configure"))
+    time.sleep(IDLE_SECONDS)
+    used = {name: cpu_seconds(pid) - before[name] for name, pid in named_pids.items()}
+    configured = len(program.events("xdg_toplevel.configure")) - configures
+    for name, seconds in used.items():
+        test.assertLess(seconds, IDLE_CPU_MOST, f"{name} is busy while nothing happens: {seconds:.2f} s of "
+                        f"processor time in {IDLE_SECONDS} s, {configured} configures")
+
+
+# The program's own frame: its border round the title bar and client area,
+# the close button at the bar's right end, the least height of the bar (the
+# toolkit's own client-side bar's), and the room that a minimise and a
+# maximise button would take left of the close button.
+OWN_BORDER = 1
+CLOSE_BUTTON_WIDTH = 24
+CLOSE_BUTTON_MARGIN = 8
+TITLE_BAR_LEAST = 30
+BUTTON_ROOM = 40
+
+
+def own_title_bar_height(program):
+    """The height of the program's own title bar, from the size it gives the
+    compositor last: what the frame leaves of it (0: no bar of its own)."""
+    height = int(program.requests("xdg_toplevel.set_min_size")[-1].split(", ")[1])
+    return max(0, height - CLIENT_SIZE[1] - 2 * OWN_BORDER)
+
+
+def check_own_title_bar(test, shot, origin, bar_height):
+    """The program's own title bar in `shot`, right above the client area at
+    `origin`: icon, caption and close button, and no other button."""
+    test.assertGreaterEqual(bar_height, TITLE_BAR_LEAST, "no title bar of the program's own")
+    left, bottom = origin
+    right = left + CLIENT_SIZE[0]
+    top = bottom - bar_height
+    background = shot.at(left + 40, top + 2)
+
+    def ink(x0, x1):
+        """Columns between x0 and x1 in which something is drawn on the bar."""
+        return [x for x in range(x0, x1) if any(shot.at(x, y) != background for y in range(top + 4, bottom - 4))]
+
+    test.assertTrue(ink(left, left + 30), "no icon at the left end")
+    test.assertGreater(len(ink(left + 40, right - CLOSE_BUTTON_WIDTH - BUTTON_ROOM)), 200, "no caption")
+    close_left = right - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH
+    test.assertTrue(ink(close_left, right), "no close button at the right end")
+    # Where the toolkit's own frame puts maximise and minimise, nothing is drawn.
+    test.assertEqual(ink(close_left - BUTTON_ROOM, close_left), [])
 
 
 def find_client_area(shot):

@@ -19,8 +19,8 @@ import re
 import sys
 import unittest
 
-from desktops import (PROTOCOL_OBJECT, KWin, Sway, WaylandProgram, client_area_on_x11, desktop_entry,
-                      differing_pixels, find_client_area, tools_missing)
+from desktops import (PROTOCOL_OBJECT, KWin, Sway, WaylandProgram, check_idle, check_own_title_bar, client_area_on_x11,
+                      desktop_entry, differing_pixels, find_client_area, own_title_bar_height, tools_missing)
 from support.design import CAPTION, CLIENT_SIZE, GREEN
 from support.processes import wait_until
 
@@ -119,6 +119,38 @@ class ServerFrame:
         while top > 0 and column[top - 1] != background:
             top -= 1
         return top, len(column) - top
+
+    def test_idle_when_nothing_happens(self):
+        check_idle(self, self.app, {"the program": self.app.process.pid, self.compositor.name: self.compositor.process.pid})
+
+    def test_own_title_bar_while_the_compositor_leaves_the_frame_to_it(self):
+        if not isinstance(self.compositor, Sway):
+            self.skipTest("only sway can be told to leave a window's frame to it")
+        # sway's command for a window that draws its own frame: it answers
+        # the client-side mode while the program runs, and later takes the
+        # frame back.
+        self.compositor.swaymsg(f'[app_id="{self.entry_id}"]', "border", "csd")
+        wait_until(self.own_title_bar_shown, what="the program's own title bar")
+        self.compositor.swaymsg(f'[app_id="{self.entry_id}"]', "border", "normal")
+        wait_until(self.compositors_frame_alone, what="sway's frame alone again, without the program's bar")
+
+    def compositors_frame_alone(self):
+        if own_title_bar_height(self.app):
+            return False
+        framed = self.framed()
+        return framed and self.frame_above(framed[1], framed[0])[1] < FRAME_HEIGHT_MOST
+
+    def own_title_bar_shown(self):
+        bar = own_title_bar_height(self.app)
+        shot = self.compositor.screenshot()
+        origin = find_client_area(shot)
+        if not bar or not origin:
+            return False
+        try:
+            check_own_title_bar(self, shot, origin, bar)
+        except AssertionError:
+            return False
+        return True
 
     def test_client_area_as_on_x11(self):
         differing = differing_pixels(self.shot, self.origin, self.reference)

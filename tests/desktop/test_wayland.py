@@ -14,22 +14,14 @@ import os
 import time
 import unittest
 
-from desktops import WaylandProgram, Weston, desktop_entry, find_client_area, tools_missing
+from desktops import (BUTTON_ROOM, CLOSE_BUTTON_MARGIN, CLOSE_BUTTON_WIDTH, OWN_BORDER, TITLE_BAR_LEAST,
+                      WaylandProgram, Weston, check_own_title_bar, desktop_entry, find_client_area,
+                      own_title_bar_height, tools_missing)
 from support.design import CAPTION, CLIENT_SIZE, ENTER_BUTTON, ENTRY_BOX, GREEN, LAVENDER, cell_left, is_message_colour
 from support.processes import run, wait_until
 from support.x11 import XServer
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
-
-# The frame's border round the title bar and client area, and the close
-# button at the bar's right end.
-BORDER = 1
-CLOSE_BUTTON_WIDTH = 24
-CLOSE_BUTTON_MARGIN = 8
-# The least height of the bar, the toolkit's own client-side bar's.
-TITLE_BAR_LEAST = 30
-# Room that a minimise and a maximise button would take left of the close button.
-BUTTON_ROOM = 40
 
 
 def cell_centre(i):
@@ -63,8 +55,7 @@ class WestonCase(unittest.TestCase):
         self.origin = wait_until(self.client_area_shown, what="the window on the screen")
         # The bar's height follows the desktop's title font: what the frame's
         # size leaves of it.
-        height = int(self.app.requests("xdg_toplevel.set_min_size")[-1].split(", ")[1])
-        self.title_bar_height = height - CLIENT_SIZE[1] - 2 * BORDER
+        self.title_bar_height = own_title_bar_height(self.app)
 
     def client_area_shown(self):
         if self.app.process.poll() is not None:
@@ -87,34 +78,18 @@ class Headless(WestonCase):
         self.assertEqual(self.app.requests("xdg_toplevel.set_app_id")[-1], f'"{entry_id}"')
         minimum = self.app.requests("xdg_toplevel.set_min_size")[-1]
         self.assertEqual(minimum, self.app.requests("xdg_toplevel.set_max_size")[-1])
-        self.assertEqual(minimum.split(", ")[0], str(CLIENT_SIZE[0] + 2 * BORDER))
+        self.assertEqual(minimum.split(", ")[0], str(CLIENT_SIZE[0] + 2 * OWN_BORDER))
         self.assertGreaterEqual(self.title_bar_height, TITLE_BAR_LEAST)
         # weston offers no decoration protocol: the program asks for none.
         self.assertEqual(self.app.requests("zxdg_decoration_manager_v1.get_toplevel_decoration"), [])
 
     def test_title_bar_holds_icon_caption_and_close_button_only(self):
         shot = self.weston.screenshot()
-        left, bottom = self.origin[0], self.origin[1]
-        right = left + CLIENT_SIZE[0]
-        top = bottom - self.title_bar_height
         # The client area sits right under the title bar, at its designed size.
         self.assertEqual(self.at(shot, 0, 0), LAVENDER)
         self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, 0), LAVENDER)
         self.assertNotEqual(self.at(shot, CLIENT_SIZE[0], 0), LAVENDER)
-        background = shot.at(left + 40, top + 2)
-
-        def ink(x0, x1):
-            """Columns between x0 and x1 in which something is drawn on the bar."""
-            return [x for x in range(x0, x1)
-                    if any(shot.at(x, y) != background for y in range(top + 4, bottom - 4))]
-
-        self.assertTrue(ink(left, left + 30), "no icon at the left end")
-        caption = ink(left + 40, right - CLOSE_BUTTON_WIDTH - BUTTON_ROOM)
-        self.assertGreater(len(caption), 200, "no caption")
-        close_left = right - CLOSE_BUTTON_MARGIN - CLOSE_BUTTON_WIDTH
-        self.assertTrue(ink(close_left, right), "no close button at the right end")
-        # Where the toolkit's own frame puts maximise and minimise, nothing is drawn.
-        self.assertEqual(ink(close_left - BUTTON_ROOM, close_left), [])
+        check_own_title_bar(self, shot, self.origin, self.title_bar_height)
 
 
 class WithInput(WestonCase):
@@ -202,7 +177,7 @@ class WithInput(WestonCase):
         shot = self.weston.screenshot()
         self.assertEqual(find_client_area(shot), self.origin)
         self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, CLIENT_SIZE[1] - 1), LAVENDER)
-        self.assertNotEqual(self.at(shot, CLIENT_SIZE[0] + BORDER, CLIENT_SIZE[1] - 1), LAVENDER)
+        self.assertNotEqual(self.at(shot, CLIENT_SIZE[0] + OWN_BORDER, CLIENT_SIZE[1] - 1), LAVENDER)
 
     def test_right_click_on_the_bar_asks_for_the_window_menu(self):
         self.click(200, self.bar_middle(), button=3)
@@ -211,7 +186,7 @@ class WithInput(WestonCase):
         seat, serial, x, y = menus[-1].split(", ")
         self.assertRegex(seat, r"^wl_seat[@#]\d+$")
         # At the point clicked, in the window's own coordinates, for the button's press.
-        self.assertEqual((int(x), int(y)), (BORDER + 200, BORDER + self.title_bar_height + self.bar_middle()))
+        self.assertEqual((int(x), int(y)), (OWN_BORDER + 200, OWN_BORDER + self.title_bar_height + self.bar_middle()))
         presses = self.app.events("wl_pointer.button")
         self.assertIn(serial, [press.split(", ")[0] for press in presses])
 

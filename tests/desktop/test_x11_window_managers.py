@@ -83,13 +83,19 @@ class UnderWindowManager:
         self.assertFalse(allowed & REFUSED_ACTIONS, allowed)
 
     def test_requests_from_outside_leave_the_designed_size(self):
-        requests = {
-            "maximise": ["wmctrl", "-i", "-r", self.window.id, "-b", "add,maximized_vert,maximized_horz"],
-            "full screen": ["wmctrl", "-i", "-r", self.window.id, "-b", "add,fullscreen"],
-            "resize by the window manager": ["wmctrl", "-i", "-r", self.window.id, "-e", "0,-1,-1,900,700"],
-            "resize by a client": ["xdotool", "windowsize", self.window.id, "900", "700"],
-        }
-        for name, command in requests.items():
+        maximise = ["wmctrl", "-i", "-r", self.window.id, "-b", "add,maximized_vert,maximized_horz"]
+        full_screen = ["wmctrl", "-i", "-r", self.window.id, "-b", "add,fullscreen"]
+        # Each refused state twice: a request that was granted is no
+        # compositor insisting, and the next is answered anew.
+        requests = [
+            ("maximise", maximise),
+            ("maximise again", maximise),
+            ("full screen", full_screen),
+            ("full screen again", full_screen),
+            ("resize by the window manager", ["wmctrl", "-i", "-r", self.window.id, "-e", "0,-1,-1,900,700"]),
+            ("resize by a client", ["xdotool", "windowsize", self.window.id, "900", "700"]),
+        ]
+        for name, command in requests:
             with self.subTest(request=name):
                 run(*command, env=self.window.env)
                 # A request the window manager takes and one it refuses look
