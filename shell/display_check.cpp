@@ -105,12 +105,12 @@ std::optional<QString> waylandConnectionLoss(const QString &text)
 [[noreturn]] void failWithLostDisplay(const QString &detail)
 {
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    const QString setting = display.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY не е зададена")
+    const QString setting = display.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY is not set")
                                               : QStringLiteral("WAYLAND_DISPLAY=%1").arg(display);
-    const QString cause = detail.isEmpty() ? QStringLiteral("композиторът е спрял")
-                                           : QStringLiteral("грешка в протокола (%1)").arg(detail);
-    const QString line = QStringLiteral("pimarok: връзката с композитора на Wayland прекъсна (%1; %2): Пимарок се "
-                                        "затваря; стартирайте го отново в работеща сесия на работния плот.\n")
+    const QString cause = detail.isEmpty() ? QStringLiteral("the compositor has gone")
+                                           : QStringLiteral("a protocol error: %1").arg(detail);
+    const QString line = QStringLiteral("pimarok: the connection to the Wayland compositor broke (%1; %2): Пимарок "
+                                        "ends; start it again in a running desktop session.\n")
                              .arg(setting, cause);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
