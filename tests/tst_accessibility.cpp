@@ -797,7 +797,11 @@ void AccessibilityTest::qtWordAtTheEndNeverReturns()
     environment.insert(QString::fromLatin1(child), QStringLiteral("1"));
     asker.setProcessEnvironment(environment);
     asker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    asker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("qtWordAtTheEndNeverReturns")});
+    // Under an emulator (the arm64 build's tests run under qemu-user) the
+    // child runs under it too: the machine may not start the binary itself.
+    QStringList command = qEnvironmentVariable("PIMAROK_TEST_EMULATOR").split(u' ', Qt::SkipEmptyParts);
+    command << QCoreApplication::applicationFilePath() << QStringLiteral("qtWordAtTheEndNeverReturns");
+    asker.start(command.takeFirst(), command);
     QVERIFY(asker.waitForStarted());
     QByteArray said;
     while (!said.contains("asking\n") && asker.waitForReadyRead(60000))

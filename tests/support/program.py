@@ -99,11 +99,24 @@ class Program:
             end_child(owner, grace=1)
 
     def enter_message(self, text, start=None):
+        """Places `text` as a person does, and waits until "Въведи" has done
+        its work: it empties the entry box last, in the same turn as it
+        writes the cells, so an empty box means the cells are drawn too."""
         if start is not None:
             self.click_cell(start)
         self.click(*ENTRY_BOX)
         self.type(text)
         self.click(*ENTER_BUTTON)
+        if text:
+            self.wait_until(self.entry_box_empty)
+
+    def entry_box_empty(self):
+        """Whether the middle of the entry box, where its centred text would
+        be, is of one colour (a blinking caret there counts as text, so that
+        a focused empty box is seen empty once the caret is off)."""
+        left, top = self.device(ENTRY_BOX[0] - 60), self.device(ENTRY_BOX[1] - 7)
+        middle = self.screenshot().region(left, top, self.device(120), self.device(14))
+        return len({colour for row in middle for colour in row}) == 1
 
     def settle(self, timeout=5.0):
         """Waits until the program has handled what was sent to it and its
