@@ -7,7 +7,6 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <iterator>
 
 namespace pimarok {
 
@@ -117,33 +116,10 @@ bool separatesWords(char16_t unit)
     }
 }
 
-// Code points that Unicode makes default-ignorable (they show nothing
-// where a font has no glyph for them) and that are not format characters:
-// the combining grapheme joiner, Khmer's inherent vowels, Mongolian's
-// variation selectors, the Hangul fillers, the variation selectors and
-// the reserved ranges (DerivedCoreProperties.txt, Default_Ignorable_Code_Point).
-bool ignorableBeyondFormat(char32_t codePoint)
-{
-    struct Range
-    {
-        char32_t first;
-        char32_t last;
-    };
-    static constexpr Range ranges[] = {
-        {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x3164, 0x3164},
-        {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
-    };
-    return std::any_of(std::begin(ranges), std::end(ranges),
-                       [codePoint](Range range) { return codePoint >= range.first && codePoint <= range.last; });
-}
-
 // Format characters draw nothing, except the few that are signs written
-// before the digits they span (Arabic number signs and their kin); nor do the
-// other default-ignorable code points.
+// before the digits they span (Arabic number signs and their kin).
 bool drawsNothing(char32_t codePoint)
 {
-    if (ignorableBeyondFormat(codePoint))
-        return true;
     if (QChar::category(codePoint) != QChar::Other_Format)
         return false;
     const bool spansDigits = (codePoint >= 0x0600 && codePoint <= 0x0605) || codePoint == 0x06DD || codePoint == 0x070F

@@ -83,11 +83,6 @@ void BadInputTest::pasted_data()
     // tags inside a character stay with it.
     QTest::newRow("format characters") << QStringLiteral("а\u202Eб\u2066в\u200Bг\u2060д\uFEFFе\u00ADж\u2069\u202C")
                                        << QStringList{"а", "б", "в", "г", "д", "е", "ж"} << 7;
-    // So do the other characters that show nothing where they stand alone:
-    // Hangul fillers, variation selectors, the combining grapheme joiner,
-    // Mongolian and Khmer ones.
-    QTest::newRow("other invisible characters")
-        << QStringLiteral("\u3164А\u115FБ\uFFA0\uFE0F\u034F\u180B\u17B4В") << QStringList{"А", "Б", "В"} << 3;
     QTest::newRow("joiners and tags inside a character")
         << QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fа\u200Cб")
         << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"} << 3;
