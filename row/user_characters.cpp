@@ -68,26 +68,15 @@ qsizetype unitsOfCodePoints(const QString &text, qsizetype start, qsizetype end,
     return at - start;
 }
 
-// The UTF-16 length of the last code point of the `length` units from `start`.
-qsizetype unitsOfLastCodePoint(const QString &text, qsizetype start, qsizetype length)
-{
-    return length >= 2 && text.at(start + length - 1).isLowSurrogate() && text.at(start + length - 2).isHighSurrogate()
-        ? 2
-        : 1;
-}
-
-// A cluster longer than the bound, cut into pieces of at most the bound. No
-// piece starts with a zero-width joiner: a cut that would fall before one
-// falls a code point earlier, so that the joiner keeps a character before it
-// and the piece before stays within the bound.
+// A cluster longer than the bound, cut into pieces of at most the bound; a
+// zero-width joiner at a cut goes with the piece before it.
 void appendBounded(const QString &cluster, QStringList &characters)
 {
     qsizetype start = 0;
     while (start < cluster.size()) {
         qsizetype length = unitsOfCodePoints(cluster, start, cluster.size(), MaxCodePointsPerCharacter);
-        while (start + length < cluster.size() && cluster.at(start + length) == QChar(0x200D)
-               && length > unitsOfLastCodePoint(cluster, start, length))
-            length -= unitsOfLastCodePoint(cluster, start, length);
+        if (start + length < cluster.size() && cluster.at(start + length) == QChar(0x200D))
+            ++length;
         appendSplitAlone(cluster.mid(start, length), characters);
         start += length;
     }

@@ -23,9 +23,9 @@ namespace pimarok {
 // 12: every recommended emoji sequence fits, the longest of which (a kiss or
 // a couple with two skin tones) has 10 code points, and so does every letter
 // with the marks that real text puts on it; a letter with more marks than
-// that, or emoji joined beyond any sequence, is no text a person types. No
-// piece starts with a zero-width joiner: a cut that would fall before one
-// falls a code point earlier.
+// that, or emoji joined beyond any sequence, is no text a person types. A
+// zero-width joiner at a cut stays with the piece before it, so that no piece
+// starts with one.
 //
 // Known limit of Qt 6.4's segmentation: a regional-indicator flag that directly
 // follows an emoji is split in two (a Qt bug); nothing here works around it.

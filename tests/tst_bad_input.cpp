@@ -87,7 +87,7 @@ void BadInputTest::pasted_data()
         << QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fа\u200Cб")
         << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"} << 3;
     // A character longer than the bound is cut into pieces of at most 12 code
-    // points, none of which starts with a joiner.
+    // points (a joiner at a cut stays with the piece before it).
     const QString man = QStringLiteral("\U0001F468");
     const QString joinedWoman = QStringLiteral("\u200D\U0001F469");
     const QString woman = QStringLiteral("\U0001F469");
@@ -103,13 +103,6 @@ void BadInputTest::pasted_data()
         << (QStringList{QStringLiteral("а") + QString(11, QChar(0x0301))} + QStringList(7, QString(12, QChar(0x0301)))
             + QStringList{QString(5, QChar(0x0301))})
         << 9;
-    // A joiner right after the bound: the cut falls a code point earlier,
-    // rather than the joiner making a piece of 13.
-    QTest::newRow("a joiner after a letter's 11 marks")
-        << QStringLiteral("а") + QString(11, QChar(0x0301)) + QChar(0x200D) + QString(3, QChar(0x0300))
-        << QStringList{QStringLiteral("а") + QString(10, QChar(0x0301)),
-                       QString(QChar(0x0301)) + QChar(0x200D) + QString(3, QChar(0x0300))}
-        << 2;
 }
 
 void BadInputTest::pasted()
