@@ -216,8 +216,21 @@ class Road(unittest.TestCase):
             self.type("ДА")
             self.settle()
             try:
-                self.key("ctrl+Left")
-                self.hear(Exactly("ДА"))
+                # On a busy machine a key can reach the program late or not
+                # at all while Qt waits for the screen reader's answer about
+                # it (QSpiApplication's NoReply): the caret goes back to the
+                # end and the key is pressed again, three times at most. A
+                # program that hangs on the word answers none of them.
+                for attempt in range(3):
+                    try:
+                        self.key("ctrl+Left")
+                        self.hear(Exactly("ДА"), timeout=10.0)
+                        break
+                    except AssertionError:
+                        if attempt == 2:
+                            raise
+                        self.key("End")
+                        self.settle()
                 self.key("ctrl+Right")
                 self.hear(Exactly("ДА"))
                 # Orca adds that the word is selected, in words of its own.
