@@ -76,8 +76,9 @@ QString printable(const QString &value)
         if (unit == u'\\')
             shown += QStringLiteral("\\\\");
         else if (isControl(unit))
-            shown += unit.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(unit.unicode(), 2, 16, QLatin1Char('0'))
-                                            : QStringLiteral("\\u%1").arg(unit.unicode(), 4, 16, QLatin1Char('0'));
+            shown += unit.unicode() < 0x100
+                ? QStringLiteral("\\x%1").arg(uint(unit.unicode()), 2, 16, QLatin1Char('0'))
+                : QStringLiteral("\\u%1").arg(uint(unit.unicode()), 4, 16, QLatin1Char('0'));
         else
             shown += unit;
     }
