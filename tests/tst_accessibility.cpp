@@ -773,8 +773,9 @@ void AccessibilityTest::statementIsReadWholeByEveryBoundary()
 // Why the program reads texts by its own textBoundaries: Qt's own interface
 // for a line edit, asked for the word at the end of its text, never returns
 // (Qt 6.4.2 and 6.8.2 alike, also for sentences at the end and for words in
-// punctuation only). It is asked in a child process, which is ended once it has spun a while; a
-// Qt that answers makes this fail.
+// punctuation only; Qt 6.11.2 answers, if with an empty word). It is asked in a child process, which
+// is ended once it has spun a while; a Qt before 6.11 that answers, or one
+// from 6.11 on that does not, makes this fail.
 void AccessibilityTest::qtWordAtTheEndNeverReturns()
 {
     constexpr auto child = "PIMAROK_ASK_QT_FOR_THE_LAST_WORD";
@@ -811,7 +812,7 @@ void AccessibilityTest::qtWordAtTheEndNeverReturns()
     said += asker.readAllStandardOutput();
     asker.kill();
     asker.waitForFinished();
-    QVERIFY2(!answered, said.constData());
+    QVERIFY2(answered == (QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)), said.constData());
 }
 
 QTEST_MAIN(AccessibilityTest)
