@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -104,6 +107,14 @@ std::optional<QString> waylandConnectionLoss(const QString &text)
 
 [[noreturn]] void failWithLostDisplay(const QString &detail)
 {
+    // Qt's reader threads and its main thread can each find the connection
+    // broken at once: the first says so and ends the program, any other
+    // waits for that end, so that the line is said once.
+    static std::atomic<bool> said{false};
+    if (said.exchange(true)) {
+        for (;;)
+            pause();
+    }
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
     const QString setting = display.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY is not set")
                                               : QStringLiteral("WAYLAND_DISPLAY=%1").arg(display);
