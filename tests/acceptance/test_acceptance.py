@@ -171,7 +171,7 @@ class Messages(AcceptanceCase):
         # Only the blinking caret may differ: at most two neighbouring columns.
         changed = caret_columns(before, after)
         self.assertTrue(changed is not None, "the box changed beyond its caret")
-        self.app.click(*ENTER_BUTTON)
+        self.app.press_enter()
         self.keep("twenty-five")
         colours = self.app.cell_colours()
         self.assertTrue(all(is_message_colour(c) for c in colours))
@@ -186,7 +186,7 @@ class Messages(AcceptanceCase):
         self.app.click_cell(4)
         self.app.click(*ENTRY_BOX)
         self.app.paste("\U0001F600")
-        self.app.click(*ENTER_BUTTON)
+        self.app.press_enter()
         self.keep("emoji")
         colours = self.app.cell_colours()
         self.assertTrue(is_message_colour(colours[4]))
@@ -200,6 +200,8 @@ class Messages(AcceptanceCase):
         self.app.click(*ENTRY_BOX)
         self.app.type("ЧАКА")
         self.app.click(*CLEAR_BUTTON)
+        # Чисти empties the box last, as Въведи does.
+        self.app.wait_until(self.app.entry_box_empty)
         self.keep("clear")
         self.assertEqual(self.app.cell_colours(), [GREEN] * 25)
         # The start is back at cell 0 and the typed text is gone.

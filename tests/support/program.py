@@ -106,9 +106,12 @@ class Program:
             self.click_cell(start)
         self.click(*ENTRY_BOX)
         self.type(text)
+        self.press_enter()
+
+    def press_enter(self):
+        """Clicks "Въведи" and waits until it has emptied the entry box."""
         self.click(*ENTER_BUTTON)
-        if text:
-            self.wait_until(self.entry_box_empty)
+        self.wait_until(self.entry_box_empty)
 
     def entry_box_empty(self):
         """Whether the middle of the entry box, where its centred text would
