@@ -97,6 +97,24 @@ class Road(unittest.TestCase):
             time.sleep(0.15)
             self.program.xdotool("keyup", *modifiers)
 
+    def press_again_if_lost(self, key, *expected, back=None):
+        """Presses `key` and hears `expected`. On a busy machine a key can
+        reach the program late or not at all while Qt waits for the screen
+        reader's answer about it (QSpiApplication's NoReply): if nothing of it
+        is heard in 10 s, `back` (a key that undoes a move) and `key` are
+        pressed again, three times at most. A program that hangs answers none."""
+        for attempt in range(3):
+            try:
+                self.key(key)
+                return self.hear(*expected, timeout=10.0)
+            except AssertionError:
+                if attempt == 2:
+                    raise
+                if back:
+                    self.key(back)
+                self.settle()
+        return None
+
     def empty_the_box(self):
         """Empties the entry box that has the focus, and lets Orca say so."""
         self.key("ctrl+a", "BackSpace")
@@ -216,21 +234,7 @@ class Road(unittest.TestCase):
             self.type("ДА")
             self.settle()
             try:
-                # On a busy machine a key can reach the program late or not
-                # at all while Qt waits for the screen reader's answer about
-                # it (QSpiApplication's NoReply): the caret goes back to the
-                # end and the key is pressed again, three times at most. A
-                # program that hangs on the word answers none of them.
-                for attempt in range(3):
-                    try:
-                        self.key("ctrl+Left")
-                        self.hear(Exactly("ДА"), timeout=10.0)
-                        break
-                    except AssertionError:
-                        if attempt == 2:
-                            raise
-                        self.key("End")
-                        self.settle()
+                self.press_again_if_lost("ctrl+Left", Exactly("ДА"), back="End")
                 self.key("ctrl+Right")
                 self.hear(Exactly("ДА"))
                 # Orca adds that the word is selected, in words of its own.
@@ -243,8 +247,7 @@ class Road(unittest.TestCase):
             self.type(SENTENCES)
             self.settle()
             try:
-                self.key("Home")
-                self.hear(Exactly("З"))
+                self.press_again_if_lost("Home", Exactly("З"))
                 self.key("ctrl+Right")
                 self.hear(Exactly("Здравей"))
                 self.key("ctrl+Right")
