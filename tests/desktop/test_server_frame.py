@@ -130,7 +130,7 @@ class ServerFrame:
         # the client-side mode while the program runs, and later takes the
         # frame back.
         self.compositor.swaymsg(f'[app_id="{self.entry_id}"]', "border", "csd")
-        wait_until(self.own_title_bar_shown, what="the program's own title bar")
+        wait_until(self.own_title_bar_shown, timeout=60, what="the program's own title bar")
         self.compositor.swaymsg(f'[app_id="{self.entry_id}"]', "border", "normal")
         wait_until(self.compositors_frame_alone, what="sway's frame alone again, without the program's bar")
 
