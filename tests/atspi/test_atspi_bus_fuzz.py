@@ -35,6 +35,7 @@ import atspi_bus
 from atspi_bus import ACCESSIBLE, INTROSPECTABLE, PROPERTIES, TEXT
 from support import accessibility_bus
 from support.processes import wait_until
+from bus_program import ProgramOnTheBus
 
 SECONDS = float(os.environ.get("PIMAROK_BUS_FUZZ_SECONDS", "15"))
 SEED = int(os.environ.get("PIMAROK_BUS_FUZZ_SEED", str(random.SystemRandom().randrange(2 ** 32))))
@@ -215,64 +216,17 @@ class Generator:
         return self.rng.choice(cases)
 
 
-class BusFuzz(unittest.TestCase):
+class BusFuzz(ProgramOnTheBus):
     @classmethod
     def setUpClass(cls):
-        cls.session = accessibility_bus.DesktopSession()
+        super().setUpClass()
         try:
-            cls.program = accessibility_bus.Program(cls.session, accessibility_bus.program_path())
-            cls.client = atspi_bus.RawClient(cls.session.a11y_address)
-            cls.client.destination = wait_until(
-                lambda: atspi_bus.program_bus_name(cls.client, cls.program.process.pid), 60,
-                "the program on the accessibility bus")
-            wait_until(cls.row_is_whole, 60, "the window's controls")
-            cls.objects = atspi_bus.walk(cls.client)
             for obj in cls.objects:
                 role = cls.client.send(obj.path, ACCESSIBLE, "GetRole")
                 obj.kind = (obj.xml, role.body[0] if not role.is_error else None)
-                if TEXT in obj.interfaces and "EditableText" not in obj.xml:
-                    cls.statement_path = obj.path
-            cls.statement = cls.statement_text()
         except BaseException:
             cls.close()
             raise
-
-    @classmethod
-    def close(cls):
-        if getattr(cls, "client", None) is not None:
-            cls.client.close()
-        errors = cls.program.close() if getattr(cls, "program", None) is not None else ""
-        cls.session.close()
-        return errors
-
-    @classmethod
-    def tearDownClass(cls):
-        errors = cls.close()
-        for marker in ("AddressSanitizer", "runtime error:", "LeakSanitizer"):
-            assert marker not in errors, errors
-
-    @classmethod
-    def row_is_whole(cls):
-        """The row of 25 cells is in the window."""
-        for path in cls.children(atspi_bus.ROOT):
-            for child in cls.children(path):
-                role = cls.client.send(child, ACCESSIBLE, "GetRoleName")
-                if not role.lost and not role.is_error and role.body[0] == "panel":
-                    return len(cls.children(child)) == 25
-        return False
-
-    @classmethod
-    def children(cls, path):
-        answer = cls.client.send(path, ACCESSIBLE, "GetChildren")
-        if answer.lost or answer.is_error:
-            return []
-        return [child for name, child in answer.body[0] if name == cls.client.destination]
-
-    @classmethod
-    def statement_text(cls):
-        answer = cls.client.call(cls.statement_path, TEXT, "GetText", ("i", 0), ("i", -1))
-        assert not answer.lost and not answer.is_error, str(answer)
-        return answer.body[0]
 
     def assert_alive(self, batch):
         where = "\n".join(case.line for case in batch)

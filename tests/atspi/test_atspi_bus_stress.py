@@ -24,9 +24,8 @@ import unittest
 from gi.repository import GLib
 
 import atspi_bus
-from atspi_bus import ACCESSIBLE, PROPERTIES, TEXT
-from support import accessibility_bus
-from support.processes import wait_until
+from atspi_bus import ACCESSIBLE, PROPERTIES
+from bus_program import ProgramOnTheBus
 
 SECONDS = float(os.environ.get("PIMAROK_BUS_STRESS_SECONDS", "20"))
 SEED = int(os.environ.get("PIMAROK_BUS_STRESS_SEED", str(random.SystemRandom().randrange(2 ** 32))))
@@ -63,61 +62,7 @@ def body_for(call, rng):
     return atspi_bus.body_of([atspi_bus.sample(t, rng) for t in arguments])
 
 
-class BusStress(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = accessibility_bus.DesktopSession()
-        try:
-            cls.program = accessibility_bus.Program(cls.session, accessibility_bus.program_path())
-            cls.client = atspi_bus.RawClient(cls.session.a11y_address)
-            cls.client.destination = wait_until(
-                lambda: atspi_bus.program_bus_name(cls.client, cls.program.process.pid), 60,
-                "the program on the accessibility bus")
-            cls.objects = wait_until(lambda: [o for o in atspi_bus.walk(cls.client)] if cls.row_is_whole() else None,
-                                     60, "the window's controls")
-            cls.statement_path = next(o.path for o in cls.objects
-                                      if TEXT in o.interfaces and "org.a11y.atspi.EditableText" not in o.interfaces)
-            cls.statement = cls.statement_text()
-        except BaseException:
-            cls.close()
-            raise
-
-    @classmethod
-    def close(cls):
-        if getattr(cls, "client", None) is not None:
-            cls.client.close()
-        errors = cls.program.close() if getattr(cls, "program", None) is not None else ""
-        cls.session.close()
-        return errors
-
-    @classmethod
-    def tearDownClass(cls):
-        errors = cls.close()
-        for marker in ("AddressSanitizer", "runtime error:", "LeakSanitizer"):
-            assert marker not in errors, errors
-
-    @classmethod
-    def children(cls, path):
-        answer = cls.client.send(path, ACCESSIBLE, "GetChildren")
-        if answer.lost or answer.is_error:
-            return []
-        return [child for name, child in answer.body[0] if name == cls.client.destination]
-
-    @classmethod
-    def row_is_whole(cls):
-        for path in cls.children(atspi_bus.ROOT):
-            for child in cls.children(path):
-                role = cls.client.send(child, ACCESSIBLE, "GetRoleName")
-                if not role.lost and not role.is_error and role.body[0] == "panel":
-                    return len(cls.children(child)) == 25
-        return False
-
-    @classmethod
-    def statement_text(cls):
-        answer = cls.client.call(cls.statement_path, TEXT, "GetText", ("i", 0), ("i", -1))
-        assert not answer.lost and not answer.is_error, str(answer)
-        return answer.body[0]
-
+class BusStress(ProgramOnTheBus):
     def client_loop(self, index, calls, deadline, results):
         rng = random.Random(SEED + index)
         client = atspi_bus.RawClient(self.session.a11y_address, self.client.destination)
