@@ -22,6 +22,11 @@
 #include "wayland_exit_fence.h"
 #endif
 
+#ifdef PIMAROK_X11_SHELL
+#include "qt_x11_faults.h"
+#include "synthetic_configure_guard.h"
+#endif
+
 #include <memory>
 
 namespace {
@@ -53,6 +58,9 @@ int main(int argc, char *argv[])
     pimarok::sayWhenNoFonts();
     pimarok::installQtTranslations(application);
     pimarok::installAccessibleInterfaces();
+#if defined(PIMAROK_X11_SHELL) && PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE
+    pimarok::SyntheticConfigureGuard::installWhereNeeded();
+#endif
     new pimarok::SessionSignals(&application);
 
     std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
