@@ -8,17 +8,21 @@
 flood of them, with sizes from 0 × 0 to 65535 × 65535 and positions all over
 the coordinate space, leaves the window as it was: the same size on the
 screen, the same picture, the same places for a screen reader, and memory
-within 10 MB of what the program held before."""
+within 10 MB of what the program held before. A plain Qt window shows that
+Qt itself still takes such events as they come."""
 
 import os
 import random
+import re
+import subprocess
+import tempfile
 import unittest
 
 from Xlib import X, display
 from Xlib.protocol import event
 
 from support import accessibility_bus
-from support.processes import run, wait_until
+from support.processes import end_child, run, wait_until
 from support.x11 import Screenshot
 
 Atspi = None  # imported once the session's bus addresses are in the environment
@@ -44,13 +48,43 @@ def peak_kib(pid):
         return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
 
 
+def send_configures(x, window_id, own_size, count):
+    """Sends `count` ConfigureNotify events of a client's making to the
+    window: a third with the window's own size, as a window manager would send
+    one, but at a place where the window is not; the rest with odd or random
+    sizes. Returns once the X server has taken them all."""
+    window = x.create_resource_object("window", window_id)
+    rng = random.Random(20261219)
+    for i in range(count):
+        if i % 3 == 0:
+            size = own_size
+        elif i % 3 == 1:
+            size = ODD_SIZES[i % len(ODD_SIZES)]
+        else:
+            size = (rng.randint(0, 65535), rng.randint(0, 65535))
+        configure = event.ConfigureNotify(window=window, event=window,
+                                          x=rng.randint(-32768, 32767), y=rng.randint(-32768, 32767),
+                                          width=size[0], height=size[1], border_width=0,
+                                          above_sibling=X.NONE, override=0)
+        window.send_event(configure, event_mask=X.StructureNotifyMask)
+        if i % 1000 == 999:
+            x.sync()
+    x.sync()
+
+
+def geometry_of(window_id):
+    info = run("xwininfo", "-id", str(window_id), env=SESSION.env).stdout
+    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                 "Width", "Height"))
+
+
 class ConfigureFlood(unittest.TestCase):
     def setUp(self):
         self.program = accessibility_bus.Program(SESSION, accessibility_bus.program_path())
         self.addCleanup(self.close_program)
         self.x = display.Display(SESSION.display)
         self.addCleanup(self.x.close)
-        self.window = self.x.create_resource_object("window", int(self.program.window))
         self.frame = wait_until(self.find_frame, what="the program's window on the accessibility bus")
 
     def find_frame(self):
@@ -63,10 +97,7 @@ class ConfigureFlood(unittest.TestCase):
         return None
 
     def geometry(self):
-        info = run("xwininfo", "-id", self.program.window, env=SESSION.env).stdout
-        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-        return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
-                                                     "Width", "Height"))
+        return geometry_of(self.program.window)
 
     def places(self):
         """Where a screen reader is told the window and each of its controls are."""
@@ -79,32 +110,11 @@ class ConfigureFlood(unittest.TestCase):
     def picture(self):
         return Screenshot.of_window(SESSION.env, self.program.window).data
 
-    def send_configures(self, count):
-        _, _, width, height = self.geometry()
-        rng = random.Random(20261219)
-        for i in range(count):
-            if i % 3 == 0:
-                # The window's own size, as a window manager would send, but
-                # at a place where the window is not.
-                size = (width, height)
-            elif i % 3 == 1:
-                size = ODD_SIZES[i % len(ODD_SIZES)]
-            else:
-                size = (rng.randint(0, 65535), rng.randint(0, 65535))
-            configure = event.ConfigureNotify(window=self.window, event=self.window,
-                                              x=rng.randint(-32768, 32767), y=rng.randint(-32768, 32767),
-                                              width=size[0], height=size[1], border_width=0,
-                                              above_sibling=X.NONE, override=0)
-            self.window.send_event(configure, event_mask=X.StructureNotifyMask)
-            if i % 1000 == 999:
-                self.x.sync()
-        self.x.sync()
-
     def test_flood_leaves_the_window_as_it_was(self):
         geometry, places, picture = self.geometry(), self.places(), self.picture()
         memory = peak_kib(self.program.process.pid)
 
-        self.send_configures(CONFIGURES)
+        send_configures(self.x, int(self.program.window), geometry[2:], CONFIGURES)
 
         # Answered calls mean that the program has handled every event sent
         # before them: X delivers them in order, and the program reads them
@@ -122,6 +132,37 @@ class ConfigureFlood(unittest.TestCase):
         self.assertEqual(self.program.process.returncode, 0, printed)
         self.assertNotIn("Sanitizer", printed)
         self.assertNotIn("runtime error:", printed)
+
+
+class QtStillTrustsMadeUpConfigures(unittest.TestCase):
+    """A plain fixed-size Qt window under the same flood: while the shell
+    names the fault for this Qt (PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE), Qt
+    sizes the window's backing store as the events say; a Qt that mends it
+    fails here, and its workaround can go."""
+
+    def test_plain_window_takes_the_flood(self):
+        errors = tempfile.TemporaryFile()
+        self.addCleanup(errors.close)
+        plain = subprocess.Popen([os.environ.get("PIMAROK_PLAIN_QT_WINDOW", "build/tests/plain_qt_window")],
+                                 env=SESSION.env, stdout=subprocess.DEVNULL, stderr=errors)
+        self.addCleanup(end_child, plain, 5)
+        window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^plain$",
+                     env=SESSION.env).stdout.split()[0]
+        x = display.Display(SESSION.display)
+        self.addCleanup(x.close)
+        memory = peak_kib(plain.pid)
+
+        send_configures(x, int(window), geometry_of(window)[2:], CONFIGURES)
+        # Its repaints, every 100 ms, draw into whatever Qt made of it.
+        errors.seek(0)
+        named = re.search(rb"trusts-synthetic-configure=(\d)", errors.read())
+        self.assertIsNotNone(named, "the plain window names the faults worked around")
+        sized_by_the_flood = lambda: peak_kib(plain.pid) - memory > MEMORY_GROWTH_KIB
+        if named.group(1) == b"1":
+            wait_until(sized_by_the_flood, timeout=10, what="the plain window's backing store sized by the flood")
+        else:
+            with self.assertRaises(AssertionError, msg="this Qt takes made-up configures again"):
+                wait_until(sized_by_the_flood, timeout=3)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 // shows in its next buffer.
 
 #include "qt_wayland_faults.h"
+#include "qt_x11_faults.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,9 +24,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     std::fprintf(stderr,
                  "worked around: leaves-decoration-mode-unset=%d keeps-old-buffer-scale=%d "
-                 "takes-unbounded-configured-size=%d\n",
+                 "takes-unbounded-configured-size=%d trusts-synthetic-configure=%d\n",
                  PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET, PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE,
-                 PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE);
+                 PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE, PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE);
     QWidget window;
     window.setWindowTitle(QStringLiteral("plain"));
     window.setFixedSize(300, 200);
