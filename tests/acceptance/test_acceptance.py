@@ -149,16 +149,26 @@ class Messages(AcceptanceCase):
         self.assertEqual(len({colours[i] for i in (22, 23, 24, 0, 1, 2)}), 1)
 
     def box_drawn(self, box):
-        """The entry box's picture once what was typed has been drawn, on a
-        slow machine too: the same in two pictures in a row, but for the
-        blinking caret."""
-        pictures = []
+        """The entry box's picture once every key sent so far has been handled
+        and drawn, on a slow machine too. X hands the keys over in order, so a
+        selection drawn by Shift+Home shows that those before it are done;
+        End then takes the selection off again, with the caret at the end."""
+        def highlighted():
+            """How many pixels of the box are in a colour, as a selection's
+            highlight is (and the focused box's frame); the text and the caret
+            are black on white."""
+            picture = self.app.screenshot().region(*box)
+            return sum(1 for row in picture for colour in row if max(colour) - min(colour) > 60), picture
 
-        def drawn():
-            time.sleep(0.1)
-            pictures.append(self.app.screenshot().region(*box))
-            return len(pictures) > 1 and caret_columns(pictures[-2], pictures[-1]) is not None and pictures[-1]
-        return wait_until(drawn, what="the entry box drawn")
+        frame = highlighted()[0]
+        self.app.key("shift+Home")
+        wait_until(lambda: highlighted()[0] > frame + 50, what="the entry box's text selected")
+        self.app.key("End")
+
+        def unselected():
+            count, picture = highlighted()
+            return count <= frame and picture
+        return wait_until(unselected, what="the selection taken off")
 
     def test_twenty_five_characters_and_a_refused_26th(self):
         self.app.click_cell(10)
