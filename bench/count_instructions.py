@@ -6,9 +6,12 @@
 
 """Instructions from exec to the first painted frame, counted by callgrind,
 of the program against the floor (the same picture painted by one widget),
-in one private X server. Counts do not move with the machine's load, so one
-run of each is enough. Prints a Markdown table; with --keep DIR the
-callgrind files stay there for callgrind_annotate."""
+in one private X server, and the instructions of one round of "Въведи" and
+"Чисти" with their repaints (bench_handlers --rounds: the difference between
+40 and 20 rounds, so that the first rounds' warming of Qt's caches is left
+out). Counts do not move with the machine's load, so one run of each is
+enough. Prints Markdown tables; with --keep DIR the callgrind files stay
+there for callgrind_annotate."""
 
 import argparse
 import pathlib
@@ -57,10 +60,23 @@ with tempfile.TemporaryDirectory(prefix="pimarok-callgrind-") as scratch:
                            env=env, capture_output=True, check=True)
             counts[key] = instructions(target)
 
+    handler_counts = {}
+    for rounds in (20, 40):
+        target = out / f"callgrind.handlers{rounds}"
+        subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=*placeAndClear*",
+                        f"--callgrind-out-file={target}", f"{options.build}/bench/bench_handlers", "--rounds",
+                        str(rounds)], capture_output=True, check=True)
+        handler_counts[rounds] = instructions(target)
+
 print("| to the first frame | instructions | ratio to the floor |")
 print("|---|---|---|")
 for key, name, _ in CANDIDATES:
     if key in counts:
         ratio = f"{counts[key] / counts['floor']:.3f}" if "floor" in counts else ""
         print(f"| {name} | {counts[key] / 1e6:.2f} M | {ratio} |")
+print()
+print("| one round of Въведи (25 letters) and Чисти, with their repaints | instructions |")
+print("|---|---|")
+print(f"| the 21st to the 40th round, each | {(handler_counts[40] - handler_counts[20]) / 20 / 1e6:.3f} M |")
+print(f"| the first 40 rounds, each | {handler_counts[40] / 40 / 1e6:.3f} M |")
 sys.stdout.flush()
