@@ -30,12 +30,12 @@ constexpr int RightMargin = 8;
 constexpr int CaptionPadding = 7;
 
 // The desktop's font for window titles, bold as GNOME's is, where the system
-// has that family. Where it has not (Qt's Wayland plugin names Noto Sans
-// wherever no desktop names a font, as on weston), Qt would find a stand-in
-// through fontconfig's fallbacks and open a second family's bold face: 17
-// million instructions before the first frame, more than the rest of the bar
-// and its frame. There the caption is written in `own`, the window's font,
-// which is loaded already.
+// has that family. Where no desktop names one (as on weston), Qt names
+// fontconfig's first choice of family, which the system need not have (Noto
+// Sans, on Debian); Qt would then find a stand-in through fontconfig's
+// fallbacks and open a second family's bold face: 16 million instructions
+// before the first frame, more than the rest of the bar and its frame. There
+// the caption is written in `own`, the window's font, loaded already.
 QFont captionFont(const QFont &own)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
