@@ -127,13 +127,16 @@ ctest-arm64:
 	ctest --preset arm64 -j$(ARM64_TEST_JOBS)
 
 # Benchmarks: start-up against the same picture painted by one widget (after
-# checking that it is the same picture) and bare Qt windows; the handlers' CPU
-# time and growth.
+# checking that it is the same picture) and bare Qt windows, on X11 in time,
+# memory and instructions, and on weston and sway; the handlers' instructions,
+# CPU time and growth.
 bench: deps-bench
 	cmake --preset bench $(CONFIGURE_FLAGS)
 	cmake --build --preset bench
 	PYTHONPATH=tests python3 bench/compare_frames.py build-bench
 	PYTHONPATH=tests python3 bench/run_startup.py build-bench
+	PYTHONPATH=tests python3 bench/count_instructions.py build-bench
+	PYTHONPATH=tests python3 bench/wayland_startup.py build-bench
 	./build-bench/bench/bench_handlers
 
 # Minutes of random keys with the screen reader Orca listening, on the

@@ -25,9 +25,21 @@ void SpokenNotice::announce(const QString &text)
     QAccessible::updateAccessibility(&event);
 #else
     // Hidden, named, shown again: each text appears as a new notification.
-    hide();
+    // Once shown, the notice stays shown and only the events of hiding and
+    // showing it are sent again: hiding and showing a child makes Qt work out
+    // anew, at the window's next paint, which of its children cover it (some
+    // 60,000 instructions each time, on every "Въведи" and "Чисти").
+    if (!isVisible()) {
+        hide();
+        setAccessibleName(text);
+        show();
+        return;
+    }
+    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
     setAccessibleName(text);
-    show();
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 #endif
 }
 

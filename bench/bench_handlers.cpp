@@ -8,6 +8,10 @@
 // dearest 25 characters the entry box accepts, each of the 12 code points a
 // character may have and none seen before (so no fit is known yet); then
 // growth over 100,000 messages and clears.
+//
+// With --rounds N it only runs N rounds of "Въведи" and "Чисти", each with
+// its repaint, through placeAndClear(): under callgrind with
+// --toggle-collect='*placeAndClear*' that counts the instructions of a round.
 
 #include "accessible_factory.h"
 #include "pimarok_window.h"
@@ -58,6 +62,16 @@ Figures summarise(std::vector<double> values)
 // Lets Qt paint what the last action changed, as the event loop would.
 void paint() { QCoreApplication::processEvents(); }
 
+// One "Въведи" of `message` and one "Чисти", each with the repaint it causes.
+[[gnu::noinline]] void placeAndClear(QLineEdit *entry, QPushButton *enter, QPushButton *clear, const QString &message)
+{
+    entry->setText(message);
+    enter->click();
+    paint();
+    clear->click();
+    paint();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,6 +87,12 @@ int main(int argc, char *argv[])
     auto *enter = window.findChild<QPushButton *>(QStringLiteral("Command1_0"));
     auto *clear = window.findChild<QPushButton *>(QStringLiteral("Command1_1"));
     const QString message = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ");
+
+    if (argc == 3 && qstrcmp(argv[1], "--rounds") == 0) {
+        for (int round = 0, rounds = QByteArray(argv[2]).toInt(); round < rounds; ++round)
+            placeAndClear(entry, enter, clear, message);
+        return 0;
+    }
 
     std::vector<double> repaint, place, wipe;
     for (int round = 0; round < 2000; ++round) {

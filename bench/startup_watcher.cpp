@@ -7,7 +7,7 @@
 // on the X server. Prints the wall time, the CPU time the program spent until
 // then (all its threads) and its peak resident memory at that moment. With
 // --shot, it lets the frame settle for half a second instead and writes the
-// whole window as a binary PPM image.
+// whole window as a binary PPM image. The program is then ended at once.
 //
 // usage: startup_watcher [--shot OUTPUT.ppm] X Y RED GREEN BLUE PROGRAM [ARGUMENTS...]
 
@@ -155,7 +155,11 @@ int main(int argc, char *argv[])
         written = writeWindow(display, window, shot);
     }
 
-    kill(child, SIGTERM);
+    // A signal that none of them handles, so that each ends where it is:
+    // the program would otherwise close its window and tear Qt down on
+    // SIGTERM, which the floor does not, and a count under callgrind (which
+    // still writes its counts on such an end) would include that.
+    kill(child, SIGUSR1);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
     if (!shot)

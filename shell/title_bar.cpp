@@ -29,23 +29,46 @@ constexpr int RightMargin = 8;
 // Room above and below the caption's line.
 constexpr int CaptionPadding = 7;
 
-// The desktop's font for window titles, bold as GNOME's is.
-QFont captionFont()
+// The desktop's font for window titles, bold as GNOME's is, where the system
+// has that family. Where no desktop names one (as on weston), Qt names
+// fontconfig's first choice of family, which the system need not have (Noto
+// Sans, on Debian); Qt would then find a stand-in through fontconfig's
+// fallbacks and open a second family's bold face: 16 million instructions
+// before the first frame, more than the rest of the bar and its frame. There
+// the caption is written in `own`, the window's font, loaded already.
+QFont captionFont(const QFont &own)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (!QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive))
+        return own;
     font.setBold(true);
     return font;
 }
+
+// The caption, centred in the room the bar leaves it between the icon and the
+// close button, which is the same whatever it asks for: so it asks for none
+// but its line's height, and its text is not laid out to be measured (three
+// layouts of it, more than its painting costs, before the first frame).
+class Caption final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return {0, fontMetrics().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 } // namespace
 
 TitleBar::TitleBar(QWidget *window)
     : QWidget(window)
-    , caption(new QLabel(window->windowTitle(), this))
+    , caption(new Caption(window->windowTitle(), this))
     , closeButton(new CloseButton(this))
 {
     setObjectName(QStringLiteral("TitleBar"));
-    caption->setFont(captionFont());
+    caption->setFont(captionFont(font()));
     setFixedHeight(std::max(MinimumHeight, caption->fontMetrics().height() + 2 * CaptionPadding));
 
     auto *icon = new QLabel(this);
@@ -114,3 +137,5 @@ void TitleBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace pimarok
+
+#include "title_bar.moc"

@@ -32,7 +32,8 @@ TitledFrame::TitledFrame(QWidget *content, bool titleBarShown)
     content->setParent(this);
     content->show();
 
-    // The bar reads the caption and icon just set.
+    // The bar reads the caption and icon just set, and the window's font.
+    setFont(content->font());
     bar = new TitleBar(this);
     auto *column = new QVBoxLayout(this);
     column->setSpacing(0);
