@@ -17,9 +17,6 @@
 
 #include <QAccessible>
 
-#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
-#include "atspi_call_guard.h"
-#endif
 #include <QPlainTextEdit>
 
 namespace pimarok {
@@ -58,9 +55,6 @@ void installAccessibleInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&createInterface);
-#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
-        AtSpiCallGuard::install();
-#endif
         return true;
     }();
     Q_UNUSED(installed);

@@ -16,6 +16,9 @@
 
 #include <QApplication>
 
+#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+#include "atspi_call_guard.h"
+#endif
 #ifdef PIMAROK_WAYLAND_SHELL
 #include "buffer_scale_keeper.h"
 #include "qt_wayland_faults.h"
@@ -53,6 +56,9 @@ int main(int argc, char *argv[])
     pimarok::sayWhenNoFonts();
     pimarok::installQtTranslations(application);
     pimarok::installAccessibleInterfaces();
+#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+    pimarok::AtSpiCallGuard::install();
+#endif
     new pimarok::SessionSignals(&application);
 
     std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
