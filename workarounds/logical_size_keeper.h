@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <QObject>
+#include "window_keeper.h"
 
 class QWidget;
 
@@ -18,7 +18,7 @@ namespace pimarok {
 // pads it; sending the size and the hints again converts them at the new
 // scale. Wayland and the other platforms follow the scale by themselves, so
 // the keeper is only made on X11.
-class LogicalSizeKeeper final : public QObject
+class LogicalSizeKeeper final : public WindowKeeper
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LogicalSizeKeeper)
@@ -32,13 +32,10 @@ public:
     static void keepWhereNeeded(QWidget *window);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void nativeWindowShown(QWindow *handle) override;
 
 private:
     void resendSize();
-
-    QWidget *const watchedWindow;
-    bool connected = false;
 };
 
 } // namespace pimarok
