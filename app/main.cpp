@@ -63,7 +63,9 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
     pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
+#endif
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
     pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
 #endif

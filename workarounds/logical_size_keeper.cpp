@@ -4,6 +4,8 @@
 
 #include "logical_size_keeper.h"
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -40,3 +42,5 @@ void LogicalSizeKeeper::resendSize()
 }
 
 } // namespace pimarok
+
+#endif
