@@ -12,17 +12,11 @@
 #include "always_selected_list.h"
 #include "cell_label.h"
 #include "entry_box.h"
-#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
-#include "list_focus_reporter.h"
-#endif
 #include "pimarok_window.h"
 #include "spoken_notice.h"
 
 #include <QAccessible>
 
-#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
-#include "atspi_call_guard.h"
-#endif
 #include <QPlainTextEdit>
 
 namespace pimarok {
@@ -45,12 +39,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (kind == &CharacterLimitedLineEdit::staticMetaObject)
         return new AccessibleEntryBox(static_cast<CharacterLimitedLineEdit *>(object));
-    if (kind == &AlwaysSelectedList::staticMetaObject) {
-#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
-        ListFocusReporter::attachTo(static_cast<AlwaysSelectedList *>(object));
-#endif
+    if (kind == &AlwaysSelectedList::staticMetaObject)
         return new AccessibleList(static_cast<AlwaysSelectedList *>(object));
-    }
     if (kind == &QPlainTextEdit::staticMetaObject) {
         auto *box = static_cast<QPlainTextEdit *>(object);
         if (box->isReadOnly())
@@ -65,9 +55,6 @@ void installAccessibleInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&createInterface);
-#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
-        AtSpiCallGuard::install();
-#endif
         return true;
     }();
     Q_UNUSED(installed);

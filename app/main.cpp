@@ -16,6 +16,9 @@
 
 #include <QApplication>
 
+#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+#include "atspi_call_guard.h"
+#endif
 #ifdef PIMAROK_WAYLAND_SHELL
 #include "buffer_scale_keeper.h"
 #include "qt_wayland_faults.h"
@@ -58,6 +61,9 @@ int main(int argc, char *argv[])
     pimarok::sayWhenNoFonts();
     pimarok::installQtTranslations(application);
     pimarok::installAccessibleInterfaces();
+#if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+    pimarok::AtSpiCallGuard::install();
+#endif
 #if defined(PIMAROK_X11_SHELL) && PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE
     pimarok::SyntheticConfigureGuard::installWhereNeeded();
 #endif
@@ -65,7 +71,9 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
     pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
+#endif
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
     pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
 #endif

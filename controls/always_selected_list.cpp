@@ -7,7 +7,7 @@
 namespace pimarok {
 
 AlwaysSelectedList::AlwaysSelectedList(QWidget *parent)
-    : QListWidget(parent)
+    : ListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
@@ -22,19 +22,6 @@ QItemSelectionModel::SelectionFlags AlwaysSelectedList::selectionCommand(const Q
     const bool deselects = command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)
         && !command.testFlag(QItemSelectionModel::Select);
     return deselects ? QItemSelectionModel::NoUpdate : command;
-}
-
-// Qt 6.4's QListView announces every new current entry to screen readers as the focus,
-// also when the program moves the selection while the keyboard focus is
-// elsewhere; a screen reader would then say the entry and believe the focus
-// had moved into the list. Without the focus, only the item view's own
-// handling runs.
-void AlwaysSelectedList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    if (hasFocus())
-        QListWidget::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
 }
 
 } // namespace pimarok

@@ -4,14 +4,22 @@
 
 #pragma once
 
+#include "focus_reporting_list.h"
+
 #include <QListWidget>
 
 namespace pimarok {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+// Qt tells screen readers of a list's focus wrongly (see FocusReportingList).
+using ListWidget = FocusReportingList;
+#else
+using ListWidget = QListWidget;
+#endif
+
 // The position list: a single-selection list that always keeps one entry
-// selected, as a list box of the desktop does, and that tells screen readers
-// about a new current entry only while it has the keyboard focus.
-class AlwaysSelectedList final : public QListWidget
+// selected, as a list box of the desktop does.
+class AlwaysSelectedList final : public ListWidget
 {
     Q_OBJECT
 
@@ -21,7 +29,6 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 };
 
 } // namespace pimarok

@@ -7,6 +7,7 @@
 #include "window_fixture.h"
 
 #include "announcements.h"
+#include "focus_reporting_list.h"
 
 #include <QAccessible>
 #include <QProcess>
@@ -238,6 +239,8 @@ private slots:
     void emptyEntryBoxIsNotSelectedIntoOnTab();
     void qtListFocusNamesOnlyTheList();
     void listFocusNamesItsCurrentEntry();
+    void qtListReportsTheFocusWhereItIsNot();
+    void listMovedFromElsewhereReportsNoFocus();
     void everyTextIsReadByEveryBoundary_data();
     void everyTextIsReadByEveryBoundary();
     void statementIsReadWholeByEveryBoundary();
@@ -615,7 +618,7 @@ void AccessibilityTest::emptyEntryBoxIsNotSelectedIntoOnTab()
 }
 
 // Why the program's list tells which entry is current when it gets the focus
-// (ListFocusReporter): Qt's own list view, given the focus, reports only itself.
+// (FocusReportingList): Qt's own list view, given the focus, reports only itself.
 void AccessibilityTest::qtListFocusNamesOnlyTheList()
 {
     QWidget window;
@@ -642,6 +645,39 @@ void AccessibilityTest::listFocusNamesItsCurrentEntry()
     f.list()->setFocus();
     QCoreApplication::processEvents();
     QCOMPARE(ear.focusReports(f.list()), (QList<int>{-1, 6}));
+}
+
+// Why the program's list reports no focus while it does not have it, on the
+// Qt versions that need it (FocusReportingList): Qt's own list view, its
+// current entry moved while the focus is in another control, reports that
+// entry as the focus there, and nothing on the others.
+void AccessibilityTest::qtListReportsTheFocusWhereItIsNot()
+{
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    auto *plain = new QListWidget(&window);
+    plain->move(0, 40);
+    plain->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+
+    ScreenReaderEar ear;
+    plain->setCurrentRow(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(ear.focusReports(plain), PIMAROK_QT_REPORTS_UNFOCUSED_CURRENT_ENTRY ? QList<int>{2} : QList<int>{});
+}
+
+void AccessibilityTest::listMovedFromElsewhereReportsNoFocus()
+{
+    WindowFixture f;
+    f.entry()->setFocus();
+    ScreenReaderEar ear;
+    f.click(f.cell(6));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.list()->currentRow(), 6);
+    QVERIFY(!f.list()->hasFocus());
+    QCOMPARE(ear.focusReports(f.list()), QList<int>{});
 }
 
 void AccessibilityTest::everyTextIsReadByEveryBoundary_data()

@@ -5,7 +5,6 @@
 
 #if PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPixmapCache>
 #include <QScreen>
@@ -16,11 +15,8 @@
 namespace pimarok {
 
 BufferScaleKeeper::BufferScaleKeeper(QWidget *window)
-    : QObject(window)
-    , watchedWindow(window)
-{
-    window->installEventFilter(this);
-}
+    : WindowKeeper(window)
+{ }
 
 BufferScaleKeeper::~BufferScaleKeeper() = default;
 
@@ -30,15 +26,10 @@ void BufferScaleKeeper::keepWhereNeeded(QWidget *window)
         new BufferScaleKeeper(window);
 }
 
-bool BufferScaleKeeper::eventFilter(QObject *watched, QEvent *event)
+void BufferScaleKeeper::nativeWindowShown(QWindow *handle)
 {
-    if (watched == watchedWindow && event->type() == QEvent::Show && !watchedScreen) {
-        if (QWindow *window = watchedWindow->windowHandle()) {
-            connect(window, &QWindow::screenChanged, this, &BufferScaleKeeper::watchScreen);
-            watchScreen(window->screen());
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    connect(handle, &QWindow::screenChanged, this, &BufferScaleKeeper::watchScreen);
+    watchScreen(handle->screen());
 }
 
 void BufferScaleKeeper::watchScreen(QScreen *screen)

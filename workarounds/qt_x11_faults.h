@@ -6,7 +6,7 @@
 
 #include <QtGlobal>
 
-// The faults of Qt's X11 (xcb) plugin that the shell works around, each with
+// The faults of Qt's X11 (xcb) plugin that the program works around, each with
 // the Qt versions that have it, measured on Qt 6.4.2 (Debian 12) and 6.8.2
 // (Debian 13) in Xvfb. As with the Wayland faults, every workaround and every
 // place that uses one is compiled under its fault's name alone.

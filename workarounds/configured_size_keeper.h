@@ -5,10 +5,9 @@
 #pragma once
 
 #include "qt_wayland_faults.h"
+#include "window_keeper.h"
 
 #if PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE
-
-#include <QObject>
 
 class QWidget;
 
@@ -24,7 +23,7 @@ namespace pimarok {
 // height of its own frame. The size of a tiled or floating window is the
 // client's to choose (only maximised and full-screen ones must take it), so
 // the keeper asks for the fixed size again, as Qt 6.4 does by itself.
-class ConfiguredSizeKeeper final : public QObject
+class ConfiguredSizeKeeper final : public WindowKeeper
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ConfiguredSizeKeeper)
@@ -38,7 +37,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *const watchedWindow;
     bool restoring = false;
 };
 

@@ -4,7 +4,15 @@
 
 #pragma once
 
-#include <QObject>
+#include <QtGlobal>
+
+// Measured on Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13): without the keeper,
+// a window moved from a screen of scale 1 to one of 1.5 on X11 keeps its old
+// size in device pixels (the acceptance test `scaling`). Compiled up to the
+// newest Qt tried (cmake/QtVersions.cmake).
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+
+#include "window_keeper.h"
 
 class QWidget;
 
@@ -13,12 +21,12 @@ namespace pimarok {
 // Keeps a fixed-size top-level window at its size in logical pixels when it
 // moves to a screen of another scale.
 //
-// Qt 6.4 on X11 leaves the native window and its size hints at the old
+// Qt on X11 leaves the native window and its size hints at the old
 // screen's pixels after QWindow::screenChanged, which cuts the window off or
 // pads it; sending the size and the hints again converts them at the new
 // scale. Wayland and the other platforms follow the scale by themselves, so
 // the keeper is only made on X11.
-class LogicalSizeKeeper final : public QObject
+class LogicalSizeKeeper final : public WindowKeeper
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LogicalSizeKeeper)
@@ -32,13 +40,12 @@ public:
     static void keepWhereNeeded(QWidget *window);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void nativeWindowShown(QWindow *handle) override;
 
 private:
     void resendSize();
-
-    QWidget *const watchedWindow;
-    bool connected = false;
 };
 
 } // namespace pimarok
+
+#endif

@@ -4,7 +4,8 @@
 
 #pragma once
 
-#include <QObject>
+#include "window_keeper.h"
+
 #include <QPointer>
 
 class QWidget;
@@ -21,7 +22,7 @@ namespace pimarok {
 // window maximised) gets the same state back at every request, and asking
 // again would never end. The window then keeps its fixed size inside what the
 // compositor gives, until the state is left; a later request is answered anew.
-class WindowStateKeeper final : public QObject
+class WindowStateKeeper final : public WindowKeeper
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WindowStateKeeper)
@@ -32,10 +33,10 @@ public:
     ~WindowStateKeeper() override;
 
 protected:
+    void nativeWindowShown(QWindow *handle) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *const watchedWindow;
     // Its native window, once it is shown.
     QPointer<QWindow> watchedHandle;
     // The refused states that the keeper last asked to leave, until a state

@@ -12,11 +12,8 @@
 namespace pimarok {
 
 ConfiguredSizeKeeper::ConfiguredSizeKeeper(QWidget *window)
-    : QObject(window)
-    , watchedWindow(window)
-{
-    window->installEventFilter(this);
-}
+    : WindowKeeper(window)
+{ }
 
 ConfiguredSizeKeeper::~ConfiguredSizeKeeper() = default;
 
@@ -31,7 +28,7 @@ bool ConfiguredSizeKeeper::eventFilter(QObject *watched, QEvent *event)
             restoring = false;
         }
     }
-    return QObject::eventFilter(watched, event);
+    return WindowKeeper::eventFilter(watched, event);
 }
 
 } // namespace pimarok

@@ -4,7 +4,8 @@
 
 #include "logical_size_keeper.h"
 
-#include <QEvent>
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,11 +14,8 @@
 namespace pimarok {
 
 LogicalSizeKeeper::LogicalSizeKeeper(QWidget *window)
-    : QObject(window)
-    , watchedWindow(window)
-{
-    window->installEventFilter(this);
-}
+    : WindowKeeper(window)
+{ }
 
 LogicalSizeKeeper::~LogicalSizeKeeper() = default;
 
@@ -27,17 +25,9 @@ void LogicalSizeKeeper::keepWhereNeeded(QWidget *window)
         new LogicalSizeKeeper(window);
 }
 
-// The native window exists from the first show on; its screen signal is
-// followed from then.
-bool LogicalSizeKeeper::eventFilter(QObject *watched, QEvent *event)
+void LogicalSizeKeeper::nativeWindowShown(QWindow *handle)
 {
-    if (!connected && watched == watchedWindow && event->type() == QEvent::Show) {
-        if (QWindow *window = watchedWindow->windowHandle()) {
-            connected = true;
-            connect(window, &QWindow::screenChanged, this, &LogicalSizeKeeper::resendSize);
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    connect(handle, &QWindow::screenChanged, this, &LogicalSizeKeeper::resendSize);
 }
 
 void LogicalSizeKeeper::resendSize()
@@ -52,3 +42,5 @@ void LogicalSizeKeeper::resendSize()
 }
 
 } // namespace pimarok
+
+#endif

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "qt_wayland_faults.h"
+#include "window_keeper.h"
 
 class QWidget;
 
 #if PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
 
-#include <QObject>
 #include <QPointer>
 
 class QScreen;
@@ -27,7 +27,7 @@ namespace pimarok {
 // keeper sees the screen's scale part from the window's and makes the
 // platform window anew, which takes the screen's scale as at a fresh start.
 // Qt 6.8 follows the output's scale by itself.
-class BufferScaleKeeper final : public QObject
+class BufferScaleKeeper final : public WindowKeeper
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BufferScaleKeeper)
@@ -41,13 +41,12 @@ public:
     static void keepWhereNeeded(QWidget *window);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void nativeWindowShown(QWindow *handle) override;
 
 private:
     void watchScreen(QScreen *screen);
     void followScale();
 
-    QWidget *const watchedWindow;
     QPointer<QScreen> watchedScreen;
     bool following = false;
 };

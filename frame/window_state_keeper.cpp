@@ -17,23 +17,22 @@ constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
 
 WindowStateKeeper::WindowStateKeeper(QWidget *window)
-    : QObject(window)
-    , watchedWindow(window)
-{
-    window->installEventFilter(this);
-}
+    : WindowKeeper(window)
+{ }
 
 WindowStateKeeper::~WindowStateKeeper() = default;
 
+// The native window hears every state the window system reports, also the one
+// that grants the keeper's request, which the widget, already in that state,
+// does not hear.
+void WindowStateKeeper::nativeWindowShown(QWindow *handle)
+{
+    watchedHandle = handle;
+    handle->installEventFilter(this);
+}
+
 bool WindowStateKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    // The native window hears every state the window system reports, also
-    // the one that grants the keeper's request, which the widget, already in
-    // that state, does not hear.
-    if (watched == watchedWindow && event->type() == QEvent::Show && watchedWindow->windowHandle() && !watchedHandle) {
-        watchedHandle = watchedWindow->windowHandle();
-        watchedHandle->installEventFilter(this);
-    }
     if (watched == watchedHandle && event->type() == QEvent::WindowStateChange && !leaving
         && !(watchedHandle->windowStates() & Refused))
         askedToLeave = {};
@@ -57,7 +56,7 @@ bool WindowStateKeeper::eventFilter(QObject *watched, QEvent *event)
             leaving = false;
         }
     }
-    return QObject::eventFilter(watched, event);
+    return WindowKeeper::eventFilter(watched, event);
 }
 
 } // namespace pimarok
