@@ -383,7 +383,8 @@ class Road(unittest.TestCase):
                     break
             self.assertIn(TITLE_LABEL, [normal(line) for line in lines], lines)
             self.assertTrue(any("Поле 1:" in line for line in lines), lines)
-            for hidden in SCROLLED_OUT:
+            # Nor is the last announcement, which was heard and never shown.
+            for hidden in SCROLLED_OUT + ("Следващото начало",):
                 self.assertFalse([line for line in lines if hidden in line], f"{hidden!r} in {lines}")
 
         with self.subTest(step="the entry box's line with the statement at its end"):
