@@ -234,6 +234,24 @@ class TheTree(ScreenReaderCase):
         self.assertEqual((table.get_n_rows(), table.get_n_columns()), (CELLS, 1))
         self.assertEqual(table.get_selected_rows(), [0])
 
+    def test_list_entries_lie_in_the_list(self):
+        """An entry the list shows lies inside it, also one cut by its edge;
+        one it does not show is not showing and has no place."""
+        box = self.named("Начална позиция").get_extents(Atspi.CoordType.SCREEN)
+        shown = 0
+        for entry in self.entries():
+            with self.subTest(entry=entry.get_name()):
+                place = entry.get_extents(Atspi.CoordType.SCREEN)
+                if self.has_state(entry, "SHOWING"):
+                    shown += 1
+                    self.assertTrue(box.x <= place.x and place.x + place.width <= box.x + box.width
+                                    and box.y <= place.y and place.y + place.height <= box.y + box.height
+                                    and place.width > 0 and place.height > 0,
+                                    (place.x, place.y, place.width, place.height))
+                else:
+                    self.assertEqual((place.width, place.height), (0, 0))
+        self.assertTrue(0 < shown < CELLS, shown)
+
     def test_states_of_the_boxes(self):
         entry = self.entry_box()
         statement = self.statement()
