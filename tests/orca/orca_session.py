@@ -128,6 +128,9 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
                    and "SPEECH OUTPUT" in self.orca_log.read_text(errors="replace"), "Orca", timeout=60)
         self._log = open(self.orca_log, "rb")
         self._unread = b""
+        # Utterances in the log that spoken() could not read: none, as long
+        # as the reader knows every form in which Orca writes them.
+        self.unread_utterances = []
 
     def _start_window_manager(self):
         openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -158,6 +161,9 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
             if spoken:
                 language = LANGUAGE.search(spoken.group(2))
                 said.append((spoken.group(1), language.group(1) if language else None))
+                continue
+            if body.startswith("SPEECH OUTPUT:"):
+                self.unread_utterances.append(body)
                 continue
             said_all = SAID_IN_SAY_ALL.search(body)
             if said_all:

@@ -396,5 +396,10 @@ class Road(unittest.TestCase):
             for hidden in SCROLLED_OUT:
                 self.assertFalse([said for said in line if hidden in said], f"{hidden!r} in {line}")
 
+        with self.subTest(step="every utterance read"):
+            self.settle()
+            self.desktop.spoken()
+            self.assertEqual(self.desktop.unread_utterances, [])
+
 if __name__ == "__main__":
     unittest.main()
