@@ -52,7 +52,11 @@ QRect AccessibleListEntry::rect() const
 {
     if (!isValid())
         return {};
-    const QRect place = m_list->visualItemRect(m_list->item(m_row));
+    // The part the list shows: an entry cut by the list's edge reaches no
+    // further than the list on the screen.
+    const QRect place = m_list->visualItemRect(m_list->item(m_row)) & m_list->viewport()->rect();
+    if (place.isEmpty())
+        return {};
     return QRect(m_list->viewport()->mapToGlobal(place.topLeft()), place.size());
 }
 

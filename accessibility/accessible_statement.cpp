@@ -167,7 +167,24 @@ QRect AccessibleStatement::characterRect(int offset) const
         character.setRight(after.left() - 1);
     else
         character.setWidth(box()->fontMetrics().horizontalAdvance(u'x'));
-    return QRect(box()->viewport()->mapToGlobal(character.topLeft()), character.size());
+    // Only what the box shows has a size: a character scrolled out of sight
+    // is an empty place, and one cut by the box's edge keeps its shown part.
+    const QRect viewport = box()->viewport()->rect();
+    const QRect shown = character & viewport;
+    if (shown.isEmpty())
+        return hiddenPlace(character.top() < viewport.top());
+    return QRect(box()->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+// An empty place just above or just below the window, on the side to which
+// the character was scrolled: a reader that sorts lines by their places still
+// finds them in order, and one that keeps what lies in the window drops it.
+QRect AccessibleStatement::hiddenPlace(bool above) const
+{
+    const QWidget *window = box()->window();
+    const QRect frame = window->frameGeometry();
+    const QPoint left = box()->viewport()->mapToGlobal(QPoint(0, 0));
+    return QRect(QPoint(left.x(), above ? frame.top() - 1 : frame.bottom() + 2), QSize(0, 0));
 }
 
 int AccessibleStatement::offsetAtPoint(const QPoint &point) const

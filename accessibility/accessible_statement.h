@@ -55,6 +55,7 @@ public:
 private:
     QPlainTextEdit *box() const;
     QTextCursor cursorAt(int offset) const;
+    QRect hiddenPlace(bool above) const;
     int clamped(int offset) const;
     std::pair<int, int> lineAt(int offset) const;
     textBoundaries::LineAt lines() const;

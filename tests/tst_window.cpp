@@ -9,6 +9,7 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <initializer_list>
 
 using namespace pimarok;
 
@@ -49,6 +50,7 @@ private slots:
     void selectedEntryCannotBeDeselected();
     void enterAndClearButtons();
     void enterAndEscapePressNothing();
+    void rowKeyChangesNothingOnScreen();
     void tabCycle();
     void statementIsReadOnly();
     void statementCaretMovesByKeyboard();
@@ -425,6 +427,32 @@ void WindowTest::enterAndEscapePressNothing()
     QCOMPARE(clear.count(), 0);
     QCOMPARE(f.entry()->text(), QStringLiteral("ДА"));
     QCOMPARE(f.row(), QString(25, QLatin1Char('.')));
+}
+
+// F5 only speaks the row: from every control that takes the focus, it
+// presses no button and leaves the focus, the box, the row and the start.
+void WindowTest::rowKeyChangesNothingOnScreen()
+{
+    WindowFixture f;
+    QSignalSpy enter(f.button(0), &QPushButton::clicked);
+    QSignalSpy clear(f.button(1), &QPushButton::clicked);
+    f.list()->setCurrentRow(20);
+    WindowFixture::type(f.entry(), QStringLiteral("ДА"));
+    const QString row = f.row();
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{f.statement(), f.list(), f.entry(), f.button(0), f.button(1)}) {
+        control->setFocus();
+        const int caret = f.statement()->textCursor().position();
+        QTest::keyClick(control, Qt::Key_F5);
+        QCOMPARE(QApplication::focusWidget(), control);
+        QCOMPARE(f.statement()->textCursor().position(), caret);
+    }
+    QCOMPARE(enter.count(), 0);
+    QCOMPARE(clear.count(), 0);
+    QCOMPARE(f.entry()->text(), QStringLiteral("ДА"));
+    QCOMPARE(f.row(), row);
+    QCOMPARE(f.list()->currentRow(), 20);
+    QCOMPARE(f.nextStart(), qint16(20));
 }
 
 void WindowTest::tabCycle()

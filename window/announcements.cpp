@@ -96,6 +96,12 @@ QString rowSummary(const QStringList &captions, int nextStart)
     return QStringLiteral("%1: %2").arg(place, text);
 }
 
+QString rowRead(const QStringList &captions, int nextStart)
+{
+    const int start = CellRow::contains(qint16(nextStart)) ? nextStart : 0;
+    return QStringLiteral("%1. Следващото начало е %2.").arg(rowSummary(captions, nextStart)).arg(start + 1);
+}
+
 } // namespace Announcements
 
 } // namespace pimarok

@@ -33,6 +33,10 @@ QString limitReached(qsizetype maxCharacters);
 // a `nextStart` outside the row reads from the first cell.
 QString rowSummary(const QStringList &captions, int nextStart);
 
+// The row read on the user's request: its summary, then where the next
+// message starts (the first cell when `nextStart` is outside the row).
+QString rowRead(const QStringList &captions, int nextStart);
+
 } // namespace Announcements
 
 } // namespace pimarok

@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -39,6 +40,9 @@ using namespace pimarok;
 namespace {
 
 using namespace WindowDesign;
+
+// Says the row on request (the statement's description tells of it).
+constexpr Qt::Key RowReadingKey = Qt::Key_F5;
 
 // A cell's Left and Width in twips, as the design reads and writes them; the
 // cell keeps them in twips and places itself on the screen's pixels.
@@ -173,7 +177,8 @@ void Pimarok::createDesignedControls()
         block.layout()->setCacheEnabled(true);
     Text1[0]->setAccessibleName(QStringLiteral("Условие на задачата"));
     Text1[0]->setAccessibleDescription(
-        QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя"));
+        QStringLiteral("Текстът на задачата; може да се чете и копира, но не и да се променя. "
+                       "F5 чете полетата от следващото начало нататък"));
 
     List1 = new AlwaysSelectedList(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -215,6 +220,18 @@ void Pimarok::createDesignedControls()
     notice = new SpokenNotice(this);
     connect(Text2, &CharacterLimitedLineEdit::inputRefused, notice,
             [this] { notice->announce(Announcements::limitReached(Text2->maxCharacters())); });
+    // The row in the order in which the notes go round it, on request from
+    // any control: a screen reader reaches the cells only one by one, left
+    // to right. A key no control of the window uses, so that every designed
+    // key keeps its meaning.
+    auto *rowReader = new QShortcut(QKeySequence(RowReadingKey), this);
+    rowReader->setContext(Qt::WindowShortcut);
+    connect(rowReader, &QShortcut::activated, notice, [this] {
+        QStringList captions;
+        for (const CellLabel *cell : Label2)
+            captions.append(cell->text());
+        notice->announce(Announcements::rowRead(captions, nextStart));
+    });
 }
 
 void Pimarok::keepThemeControlsLegible()

@@ -234,6 +234,24 @@ class TheTree(ScreenReaderCase):
         self.assertEqual((table.get_n_rows(), table.get_n_columns()), (CELLS, 1))
         self.assertEqual(table.get_selected_rows(), [0])
 
+    def test_list_entries_lie_in_the_list(self):
+        """An entry the list shows lies inside it, also one cut by its edge;
+        one it does not show is not showing and has no place."""
+        box = self.named("Начална позиция").get_extents(Atspi.CoordType.SCREEN)
+        shown = 0
+        for entry in self.entries():
+            with self.subTest(entry=entry.get_name()):
+                place = entry.get_extents(Atspi.CoordType.SCREEN)
+                if self.has_state(entry, "SHOWING"):
+                    shown += 1
+                    self.assertTrue(box.x <= place.x and place.x + place.width <= box.x + box.width
+                                    and box.y <= place.y and place.y + place.height <= box.y + box.height
+                                    and place.width > 0 and place.height > 0,
+                                    (place.x, place.y, place.width, place.height))
+                else:
+                    self.assertEqual((place.width, place.height), (0, 0))
+        self.assertTrue(0 < shown < CELLS, shown)
+
     def test_states_of_the_boxes(self):
         entry = self.entry_box()
         statement = self.statement()
@@ -275,6 +293,47 @@ class TheStatement(ScreenReaderCase):
                 statement.clear_cache()
                 self.assertEqual(text_of(statement), before)
 
+    def test_only_what_the_box_shows_has_a_place(self):
+        """A character scrolled out of the box has empty extents outside the
+        window, on the side to which it went; one that is shown lies in the
+        box. At the start the box shows the text's beginning; after Ctrl+End
+        its end."""
+        statement = self.statement()
+        count = statement.get_character_count()
+        for keys, hidden_part in (((), "end"), (("ctrl+End",), "start")):
+            with self.subTest(hidden=hidden_part):
+                if keys:
+                    self.program.key(*keys)
+                    self.wait_for(lambda: statement.clear_cache() or Atspi.Text.get_caret_offset(statement) == count,
+                                  "the caret at the end")
+                self.settle()
+                box = statement.get_extents(Atspi.CoordType.SCREEN)
+                window = self.frame.get_extents(Atspi.CoordType.SCREEN)
+                places = [Atspi.Text.get_character_extents(statement, offset, Atspi.CoordType.SCREEN)
+                          for offset in range(count)]
+                shown = [place.width > 0 and place.height > 0 for place in places]
+                # The shown characters are one run, with hidden ones on one side.
+                first, last = shown.index(True), len(shown) - 1 - shown[::-1].index(True)
+                self.assertTrue(all(shown[first:last + 1]), "the shown characters are one run")
+                hidden = list(range(0, first)) if hidden_part == "start" else list(range(last + 1, count))
+                self.assertEqual(len(hidden), count - (last + 1 - first), "hidden on one side only")
+                self.assertTrue(hidden, "the box shows part of the text")
+                for offset in range(first, last + 1):
+                    place = places[offset]
+                    self.assertTrue(box.x <= place.x and place.x + place.width <= box.x + box.width
+                                    and box.y <= place.y and place.y + place.height <= box.y + box.height,
+                                    (offset, place.x, place.y, place.width, place.height))
+                for offset in hidden:
+                    place = places[offset]
+                    self.assertEqual((place.width, place.height), (0, 0), offset)
+                    if hidden_part == "start":
+                        self.assertLess(place.y, window.y, offset)
+                    else:
+                        self.assertGreater(place.y, window.y + window.height, offset)
+                # A range of hidden characters, as a reader asks for a line.
+                line = Atspi.Text.get_range_extents(statement, hidden[0], hidden[-1] + 1, Atspi.CoordType.SCREEN)
+                self.assertEqual((line.width, line.height), (0, 0))
+
     def test_text_can_be_selected(self):
         statement = self.statement()
         statement.add_selection(3, 8)
@@ -310,6 +369,12 @@ class UsingTheProgram(ScreenReaderCase):
         row = self.row()
         row.clear_cache()
         self.assertEqual(row.get_name(), "Полета от 21 до 7: ЗДРАВЕЙ СВЯТ")
+        # The row said on request, in the order of the message round the ring.
+        self.events.clear()
+        self.program.key("F5")
+        self.wait_for(lambda: self.announcements() == ["Полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8."],
+                      "the row said")
+        self.assert_focus_stays_on_statement()
 
         self.events.clear()
         entry.set_text_contents("НЕПОСТАВЕНО")
@@ -323,6 +388,10 @@ class UsingTheProgram(ScreenReaderCase):
         self.assertEqual(sorted(self.name_changes()), sorted(f"Поле {int(n.split()[1][:-1])}: празно"
                                                              for n in written))
         self.assertEqual(self.announcements(), ["Полетата и бележката са изчистени. Началото е 1."])
+        self.events.clear()
+        self.program.key("F5")
+        self.wait_for(lambda: self.announcements() == ["Редица от 25 полета, всички празни. Следващото начало е 1."],
+                      "the empty row said")
 
     def test_pressing_a_cell_makes_it_the_start(self):
         cell = self.cells()[12]

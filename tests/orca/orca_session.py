@@ -18,14 +18,20 @@ import tempfile
 
 from support import accessibility_bus
 
-# One utterance a line: the text in quotes, then the voice it was spoken in,
-# whose language Orca writes as 'lang': 'bg'.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*((?:voice=|\{).*)?$", re.MULTILINE)
+# An utterance: the text in quotes, then the voice it was spoken in, which
+# Orca writes as a dictionary or as a list of them, where the language is
+# 'lang': 'bg'; Orca 43 puts the voice's name before it ("voice=uppercase")
+# and no blank between. A text of several lines goes on over several lines of
+# the log, each indented by as much as the time stamp before the first.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(\s*(?:voice=\w+)?\s*(?:\{.*\}|\[.*\])?)\s*$", re.DOTALL)
 LANGUAGE = re.compile(r"""['"]lang['"]:\s*['"]([^'"]*)['"]""")
+# A line of the log begins with the time it was written, as 12:34:56.789012.
+STAMPED = re.compile(rb"^\d\d:\d\d:\d\d\.\d+ - ", re.MULTILINE)
+CONTINUED = "\n" + " " * len("12:34:56.789012 - ")
 # What Say All reads, a sentence or a line an utterance, which Orca hands to
 # the speech server without the line above: the text in quotes, then where it
 # lies in its object ("DEFAULT SAY ALL:" in Orca 43, "DEFAULT: SAY ALL:" in 48).
-SAID_IN_SAY_ALL = re.compile(r"SAY ALL: .*? '(.*)' \(\d+-\d+, current: -?\d+\)\s*$", re.MULTILINE)
+SAID_IN_SAY_ALL = re.compile(r"SAY ALL: .*? '(.*)' \(\d+-\d+, current: -?\d+\)\s*$", re.DOTALL)
 
 # Speech Dispatcher with espeak-ng and its Bulgarian voice, played into
 # ALSA's null device: the voice is real, no sound card is needed.
@@ -122,6 +128,9 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
                    and "SPEECH OUTPUT" in self.orca_log.read_text(errors="replace"), "Orca", timeout=60)
         self._log = open(self.orca_log, "rb")
         self._unread = b""
+        # Utterances in the log that spoken() could not read: none, as long
+        # as the reader knows every form in which Orca writes them.
+        self.unread_utterances = []
 
     def _start_window_manager(self):
         openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -139,14 +148,45 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
         (text, language of the voice, or None where the log names none); what
         Say All reads among them."""
         self._unread += self._log.read()
-        complete, _, self._unread = self._unread.rpartition(b"\n")
-        log = complete.decode("utf-8", "replace")
+        # A record ends where the next stamped line begins: the last one may
+        # still be growing, and waits for the next call.
+        stamps = [match.start() for match in STAMPED.finditer(self._unread)]
+        if len(stamps) < 2:
+            return []
+        complete, self._unread = self._unread[:stamps[-1]], self._unread[stamps[-1]:]
         said = []
-        for match in SPOKEN.finditer(log):
-            language = LANGUAGE.search(match.group(2) or "")
-            said.append((match.start(), match.group(1), language.group(1) if language else None))
-        said += [(match.start(), match.group(1), None) for match in SAID_IN_SAY_ALL.finditer(log)]
-        return [(text, language) for _, text, language in sorted(said)]
+        for record in self._records(complete.decode("utf-8", "replace")):
+            body = record.replace(CONTINUED, "\n")
+            spoken = SPOKEN.match(body)
+            if spoken:
+                language = LANGUAGE.search(spoken.group(2))
+                said.append((spoken.group(1), language.group(1) if language else None))
+                continue
+            if body.startswith("SPEECH OUTPUT:"):
+                self.unread_utterances.append(body)
+                continue
+            said_all = SAID_IN_SAY_ALL.search(body)
+            if said_all:
+                said.append((said_all.group(1), None))
+        return said
+
+    @staticmethod
+    def _records(log):
+        """The log's records, each without its time stamp: its first line and
+        the lines of its text that follow, which Orca indents."""
+        starts = list(re.finditer(STAMPED.pattern.decode(), log, re.MULTILINE))
+        for this, following in zip(starts, starts[1:] + [None]):
+            end = following.start() if following else len(log)
+            record = log[this.end():end]
+            # Lines that are not part of the text (a key event, a report)
+            # begin at the margin; the text's own go on indented.
+            lines = record.split("\n")
+            kept = [lines[0]]
+            for line in lines[1:]:
+                if not line.startswith(CONTINUED[1:]):
+                    break
+                kept.append(line)
+            yield "\n".join(kept)
 
     def close(self):
         try:

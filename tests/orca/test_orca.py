@@ -23,7 +23,8 @@ from support.design import cell_centre
 # parts into utterances) are its own and differ between its releases.
 TITLE = "www.example.org  ЗИВ - буква в определена позиция"
 STATEMENT = "Условие на задачата само за четене"
-STATEMENT_DESCRIPTION = "Текстът на задачата; може да се чете и копира, но не и да се променя."
+STATEMENT_DESCRIPTION = ("Текстът на задачата; може да се чете и копира, но не и да се променя. "
+                         "F5 чете полетата от следващото начало нататък.")
 LIST = "Начална позиция"
 LIST_SIZE = "Списък с 25 елемента"
 ENTRY_BOX = "Съдържание на бележката"
@@ -33,6 +34,15 @@ SENTENCES = "Здравей свят. Как си?"
 # The statement's first two lines as the box wraps them in the window's font.
 STATEMENT_LINES = ("В едно семейство използвали въртележка за да си оставят бележки. ",
                    "В горната си част въртележката представлява колело, на което могат ")
+# Words of the statement's first three lines, which its box no longer shows
+# once Ctrl+End has scrolled it to its end.
+SCROLLED_OUT = ("В едно семейство", "Да се реализира проект", "Тема на проекта")
+# The key that says the row, and Orca's flat review in its desktop keymap
+# (Orca 43 and 48 alike): the line before, the current line.
+ROW_KEY = "F5"
+REVIEW_PREVIOUS_LINE = "KP_Home"
+REVIEW_CURRENT_LINE = "KP_Up"
+TITLE_LABEL = "Пимарок"
 
 
 def normal(text):
@@ -107,7 +117,9 @@ class Road(unittest.TestCase):
         for attempt in range(3):
             try:
                 self.key(key)
-                return self.hear(*expected, timeout=10.0)
+                # A key pressed again may be heard twice, when the first
+                # only came late.
+                return self.hear(*expected, timeout=10.0, once=attempt == 0)
             except AssertionError:
                 if attempt == 2:
                     raise
@@ -126,9 +138,11 @@ class Road(unittest.TestCase):
         # much faster than this, a key can go missing between the two.
         self.program.xdotool("type", "--delay", "120", text)
 
-    def hear(self, *expected, timeout=30.0):
+    def hear(self, *expected, timeout=30.0, once=True):
         """Waits until Orca has said each of `expected`, in this order (other
-        utterances may come between), and gives everything it said, as texts."""
+        utterances may come between), and gives everything it said, as texts.
+        Each of `expected` is said once: no other utterance of the step holds
+        it too."""
         heard = []
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -137,9 +151,20 @@ class Road(unittest.TestCase):
                 # What belongs to the same step may still be on its way.
                 time.sleep(0.3)
                 self.last_heard = heard + self.desktop.spoken()
-                return [text for text, _ in self.last_heard]
+                texts = [text for text, _ in self.last_heard]
+                if once:
+                    for wanted in expected:
+                        holding = [text for text in texts if self._holds(text, wanted)]
+                        self.assertEqual(len(holding), 1, f"{wanted!r} said once, heard {texts}")
+                return texts
             time.sleep(0.05)
         self.fail(f"expected to hear {list(expected)}, heard {[text for text, _ in heard]}")
+
+    @staticmethod
+    def _holds(utterance, wanted):
+        if isinstance(wanted, Exactly):
+            return wanted.heard_in(utterance)
+        return normal(wanted) in normal(utterance)
 
     def hear_announcement(self, text):
         """Waits until Orca has said what the program announced: `text`, once,
@@ -182,6 +207,19 @@ class Road(unittest.TestCase):
         deadline = time.monotonic() + timeout
         while self.quiet(0.5) and time.monotonic() < deadline:
             pass
+
+    def review(self, key, timeout=10.0):
+        """Presses one of Orca's review keys and gives what Orca said for it:
+        everything until half a second in which it says nothing more."""
+        self.key(key)
+        said = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            more = self.quiet(0.5)
+            said += more
+            if said and not more:
+                break
+        return said
 
     def quiet(self, seconds=0.8):
         """Everything Orca says in the next `seconds`."""
@@ -282,6 +320,11 @@ class Road(unittest.TestCase):
             self.key("space")
             self.hear_announcement("Поставено в полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8.")
 
+        with self.subTest(step="the wrapped message read back in its order"):
+            self.settle()
+            self.key(ROW_KEY)
+            self.hear_announcement("Полета от 21 до 7: ЗДРАВЕЙ СВЯТ. Следващото начало е 8.")
+
         with self.subTest(step="the start said when the list gets the focus again"):
             self.key("shift+Tab", "shift+Tab")
             self.hear(LIST, LIST_SIZE, entry(8))
@@ -312,11 +355,51 @@ class Road(unittest.TestCase):
             self.key("space")
             self.hear_announcement("Полетата са изчистени. Началото е 1.")
 
+        with self.subTest(step="the empty row read back"):
+            self.settle()
+            self.key(ROW_KEY)
+            self.hear_announcement("Редица от 25 полета, всички празни. Следващото начало е 1.")
+
         with self.subTest(step="round to the list"):
             self.key("Tab")
             self.hear(STATEMENT)
             self.key("Tab")
             self.hear(LIST, LIST_SIZE, entry(1))
+
+        with self.subTest(step="flat review with the statement at its end"):
+            self.key("shift+Tab")
+            self.hear(STATEMENT)
+            self.key("ctrl+End")
+            self.hear("празен ред")
+            self.settle()
+            # Line by line up to the window's first, the title: what the
+            # statement scrolled out of sight is in none of them.
+            lines = []
+            for _ in range(30):
+                line = self.review(REVIEW_PREVIOUS_LINE)
+                self.assertEqual(len(line), len(set(line)), f"each said once: {line}")
+                lines += line
+                if any(Exactly(TITLE_LABEL).heard_in(said) for said in line):
+                    break
+            self.assertIn(TITLE_LABEL, [normal(line) for line in lines], lines)
+            self.assertTrue(any("Поле 1:" in line for line in lines), lines)
+            # Nor is the last announcement, which was heard and never shown.
+            for hidden in SCROLLED_OUT + ("Следващото начало",):
+                self.assertFalse([line for line in lines if hidden in line], f"{hidden!r} in {lines}")
+
+        with self.subTest(step="the entry box's line with the statement at its end"):
+            self.key("Tab", "Tab")
+            self.hear(ENTRY_BOX)
+            self.settle()
+            self.key(REVIEW_CURRENT_LINE)
+            line = self.hear(ENTRY_BOX)
+            for hidden in SCROLLED_OUT:
+                self.assertFalse([said for said in line if hidden in said], f"{hidden!r} in {line}")
+
+        with self.subTest(step="every utterance read"):
+            self.settle()
+            self.desktop.spoken()
+            self.assertEqual(self.desktop.unread_utterances, [])
 
 if __name__ == "__main__":
     unittest.main()

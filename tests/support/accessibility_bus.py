@@ -161,6 +161,10 @@ class Program:
         """A Ctrl+click of the mouse at (x, y) on the screen, as a person does it."""
         self._xdotool("mousemove", str(x), str(y), "keydown", "ctrl", "click", "1", "keyup", "ctrl")
 
+    def key(self, *names):
+        """Keys pressed as a person presses them, in xdotool's names ("ctrl+End")."""
+        self._xdotool("key", "--delay", "50", *names)
+
     def _xdotool(self, *arguments):
         return subprocess.run(["xdotool", *arguments], env=self.session.env, check=True, capture_output=True,
                               text=True, timeout=30).stdout
