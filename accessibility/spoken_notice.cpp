@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 
+#include <utility>
+
 namespace pimarok {
 
 SpokenNotice::SpokenNotice(QWidget *window)
@@ -16,7 +18,30 @@ SpokenNotice::SpokenNotice(QWidget *window)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
     hide();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    m_second = new SpokenNotice(window, Second{});
+#endif
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+SpokenNotice::SpokenNotice(QWidget *window, Second)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("SpokenNotice_1"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+// Hidden, named, shown again: each text appears as a new notification.
+void SpokenNotice::appearWith(const QString &text)
+{
+    hide();
+    setAccessibleName(text);
+    show();
+}
+#endif
 
 void SpokenNotice::announce(const QString &text)
 {
@@ -24,10 +49,8 @@ void SpokenNotice::announce(const QString &text)
     QAccessibleAnnouncementEvent event(this, text);
     QAccessible::updateAccessibility(&event);
 #else
-    // Hidden, named, shown again: each text appears as a new notification.
-    hide();
-    setAccessibleName(text);
-    show();
+    SpokenNotice *carrier = std::exchange(m_secondNext, !m_secondNext) && m_second ? m_second.data() : this;
+    carrier->appearWith(text);
 #endif
 }
 
