@@ -216,6 +216,12 @@ class IBus(Daemon):
     does not mind root), with anthy or the test's own engine in every box."""
 
     def _start(self):
+        # anthy starts in its Latin mode; a Japanese user's starts in
+        # hiragana. Its settings from a file of the test's own.
+        settings = pathlib.Path(self.home, "config", "glib-2.0", "settings")
+        settings.mkdir(parents=True)
+        (settings / "keyfile").write_text("[org/freedesktop/ibus/engine/anthy/common]\ninput-mode=0\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
         # The engines Debian installs, and the test's own.
         components = pathlib.Path(self.home, "components")
         components.mkdir()
@@ -269,11 +275,6 @@ class IBus(Daemon):
     def program_env(self):
         return {"QT_IM_MODULE": "ibus", "XDG_CONFIG_HOME": self.env["XDG_CONFIG_HOME"]}
 
-    @staticmethod
-    def choose_kana(test):
-        """anthy starts in its Latin mode: the key of a Japanese keyboard
-        that sets it to hiragana, as a user would press it."""
-        test.key("Hiragana_Katakana")
 
 
 ENGINE_BUS_NAMES = {"anthy": "org.freedesktop.IBus.Anthy", hiding_engine.NAME: hiding_engine.BUS_NAME}
@@ -327,9 +328,6 @@ class Fcitx5(Daemon):
     def program_env(self):
         return {"QT_IM_MODULE": "fcitx"}
 
-    @staticmethod
-    def choose_kana(test):
-        pass
 
 
 SESSION = None
@@ -397,7 +395,6 @@ class InputMethodCase(unittest.TestCase):
         self.wait_for(lambda: len(self.cells()) == 25, "the window's controls")
         self.click(*ENTRY_BOX)
         self.wait_for(lambda: self.has_state(self.entry_box(), "FOCUSED"), "the entry box focused")
-        DAEMON.choose_kana(self)
 
     def close_program(self):
         errors = self.program.close()
@@ -481,18 +478,24 @@ class InputMethodCase(unittest.TestCase):
     def click(self, x, y):
         self.xdotool("mousemove", "--window", self.program.window, str(x), str(y), "click", "1")
 
-    def ink_columns(self):
-        """The columns of the entry box that show text: the caret is one."""
+    def box_columns(self):
+        """The inside of the entry box, column by column: for each, whether
+        each pixel shows ink."""
         shot = Screenshot.of_window(SESSION.env, self.program.window)
         left, top, width, height = BOX_INSIDE
-        return sum(1 for x in range(left, left + width)
-                   if any(sum(shot.at(x, y)) < 384 for y in range(top, top + height)))
+        return [tuple(sum(shot.at(x, y)) < 384 for y in range(top, top + height)) for x in range(left, left + width)]
+
+    def ink_columns(self):
+        """The columns of the entry box that show text: the caret is one."""
+        return sum(1 for column in self.box_columns() if any(column))
 
     def compose(self, romaji):
-        """Types `romaji` and waits until its composition shows in the box."""
-        before = self.ink_columns()
+        """Types `romaji` and waits until its composition shows in the box:
+        more columns change than a blinking caret changes, also where the
+        box's text scrolls to make room."""
+        before = self.box_columns()
         self.xdotool("type", "--delay", "30", romaji)
-        self.wait_for(lambda: self.ink_columns() >= before + 4 * len(romaji) // 2, "the composition shown")
+        self.wait_for(lambda: sum(a != b for a, b in zip(before, self.box_columns())) >= 8, "the composition shown")
 
     def key(self, key):
         self.xdotool("key", key)
