@@ -348,6 +348,10 @@ def setUpModule():
         from gi.repository import Atspi as atspi, GLib as glib
         Atspi, GLib = atspi, glib
         Atspi.init()
+        # An announcement is read as it arrives, from a program that may be
+        # slow to answer beside a busy make test (the client's own timeout
+        # is under a second).
+        Atspi.set_timeout(20000, 30000)
         DAEMON = (IBus if ENGINE == "ibus" else Fcitx5)(session)
     except BaseException:
         session.close()
