@@ -6,6 +6,7 @@
 
 #include "character_limit_validator.h"
 #include "clipboard_text.h"
+#include "hidden_composition_filter.h"
 #include "user_characters.h"
 
 #include <QAction>
@@ -30,6 +31,10 @@ CharacterLimitedLineEdit::CharacterLimitedLineEdit(QWidget *parent)
 {
     setValidator(m_validator);
     connect(this, &QLineEdit::textChanged, m_validator, &CharacterLimitValidator::setAcceptedText);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // What the user cancelled stays out, whatever Qt 6.4's IBus module commits later.
+    new HiddenCompositionFilter(this);
+#endif
 }
 
 void CharacterLimitedLineEdit::setMaxCharacters(qsizetype count)

@@ -304,8 +304,12 @@ void AccessibilityTest::windowIsAFrameWithItsControlsInReadingOrder()
         QCOMPARE(child->parent(), window);
         order.append(child->object() ? child->object()->objectName() : QStringLiteral("row"));
     }
-    const QStringList expected{"Label1_0", "row",        "Label1_1",   "Label1_2", "List1",
-                               "Text2",    "Command1_0", "Command1_1", "Text1_0",  "SpokenNotice"};
+    QStringList expected{"Label1_0", "row",        "Label1_1",   "Label1_2", "List1",
+                         "Text2",    "Command1_0", "Command1_1", "Text1_0",  "SpokenNotice"};
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Announcements take turns between two notices.
+    expected.append(QStringLiteral("SpokenNotice_1"));
+#endif
     QCOMPARE(order, expected);
 }
 

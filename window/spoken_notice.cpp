@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 
+#include <utility>
+
 namespace pimarok {
 
 SpokenNotice::SpokenNotice(QWidget *window)
@@ -16,21 +18,30 @@ SpokenNotice::SpokenNotice(QWidget *window)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
     hide();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    m_second = new SpokenNotice(window, Second{});
+#endif
 }
 
-void SpokenNotice::announce(const QString &text)
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+SpokenNotice::SpokenNotice(QWidget *window, Second)
+    : QWidget(window)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(this, text);
-    QAccessible::updateAccessibility(&event);
-#else
-    // Hidden, named, shown again: each text appears as a new notification.
-    // Once shown, the notice stays shown and only the events of hiding and
-    // showing it are sent again: hiding and showing a child makes Qt work out
-    // anew, at the window's next paint, which of its children cover it (some
-    // 60,000 instructions each time, on every "Въведи" and "Чисти").
+    setObjectName(QStringLiteral("SpokenNotice_1"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+// Hidden, named, shown again: each text appears as a new notification.
+// Once shown, the notice stays shown and only the events of hiding and
+// showing it are sent again: hiding and showing a child makes Qt work out
+// anew, at the window's next paint, which of its children cover it (some
+// 60,000 instructions each time, on every "Въведи" and "Чисти").
+void SpokenNotice::appearWith(const QString &text)
+{
     if (!isVisible()) {
-        hide();
         setAccessibleName(text);
         show();
         return;
@@ -40,6 +51,17 @@ void SpokenNotice::announce(const QString &text)
     setAccessibleName(text);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+#endif
+
+void SpokenNotice::announce(const QString &text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, text);
+    QAccessible::updateAccessibility(&event);
+#else
+    SpokenNotice *carrier = std::exchange(m_secondNext, !m_secondNext) && m_second ? m_second.data() : this;
+    carrier->appearWith(text);
 #endif
 }
 
