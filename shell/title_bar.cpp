@@ -5,10 +5,11 @@
 #include "title_bar.h"
 
 #include "close_button.h"
+#include "desktop_title_style.h"
+#include "elided_caption.h"
 #include "title_bar_colours.h"
 #include "window_menu.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -29,30 +30,21 @@ constexpr int RightMargin = 8;
 // Room above and below the caption's line.
 constexpr int CaptionPadding = 7;
 
-// The desktop's font for window titles, bold as GNOME's is.
-QFont captionFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 TitleBar::TitleBar(QWidget *window)
     : QWidget(window)
-    , caption(new QLabel(window->windowTitle(), this))
+    , caption(new ElidedCaption(window->windowTitle(), this))
     , closeButton(new CloseButton(this))
 {
     setObjectName(QStringLiteral("TitleBar"));
-    caption->setFont(captionFont());
-    setFixedHeight(std::max(MinimumHeight, caption->fontMetrics().height() + 2 * CaptionPadding));
+    const DesktopTitleStyle style = DesktopTitleStyle::current();
+    caption->setFont(style.font);
+    setFixedHeight(std::max({MinimumHeight, style.leastHeight, caption->fontMetrics().height() + 2 * CaptionPadding}));
 
     auto *icon = new QLabel(this);
     icon->setPixmap(window->windowIcon().pixmap(IconSize, IconSize));
     icon->setFixedSize(IconSize, IconSize);
-    caption->setTextFormat(Qt::PlainText);
-    caption->setAlignment(Qt::AlignCenter);
     connect(closeButton, &QAbstractButton::clicked, window, &QWidget::close);
 
     auto *row = new QHBoxLayout(this);

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Pimarok developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "elided_caption.h"
+
+#include <QPainter>
+
+namespace pimarok {
+
+ElidedCaption::ElidedCaption(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+ElidedCaption::~ElidedCaption() = default;
+
+QSize ElidedCaption::minimumSizeHint() const
+{
+    // The bar gives the caption what the icon and the button leave.
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+QString ElidedCaption::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void ElidedCaption::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
+
+} // namespace pimarok
