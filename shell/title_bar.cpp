@@ -27,6 +27,10 @@ constexpr int IconSize = 22;
 // the toolkit's own bar.
 constexpr int Spacing = 5;
 constexpr int RightMargin = 8;
+// Left empty between the caption and the close button, where desktops put
+// minimise and maximise: a long caption ends before it, so that nothing there
+// passes for a button this window does not have.
+constexpr int ButtonsRoom = 35;
 // Room above and below the caption's line.
 constexpr int CaptionPadding = 7;
 
@@ -52,6 +56,7 @@ TitleBar::TitleBar(QWidget *window)
     row->setSpacing(Spacing);
     row->addWidget(icon);
     row->addWidget(caption, 1);
+    row->addSpacing(ButtonsRoom);
     row->addWidget(closeButton);
     applyColours();
 }

@@ -444,8 +444,10 @@ class GnomeShell(Compositor):
         home = base / "home"
         keyfile = home / "config" / "glib-2.0" / "settings" / "keyfile"
         keyfile.parent.mkdir(parents=True)
-        # No animations: the first pictures must show the window as it is.
-        settings = {"org/gnome/desktop/interface": {"enable-animations": "false"}, **(settings or {})}
+        # No animations and no notices over the windows (the shell's own
+        # notice of a session run by root): the pictures must show the window as it is.
+        settings = {"org/gnome/desktop/interface": {"enable-animations": "false"},
+                    "org/gnome/desktop/notifications": {"show-banners": "false"}, **(settings or {})}
         keyfile.write_text("".join(f"[{path}]\n" + "".join(f"{key}={value}\n" for key, value in keys.items())
                                    for path, keys in settings.items()))
         self.socket = "pimarok-" + base.name
