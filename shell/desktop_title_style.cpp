@@ -106,7 +106,8 @@ QFont fontFromPangoDescription(const QString &description, const QFont &fallback
     }
     const QString families = words.join(u' ');
     QStringList named;
-    for (const QString &family : families.split(u',', Qt::SkipEmptyParts))
+    const QStringList listed = families.split(u',', Qt::SkipEmptyParts);
+    for (const QString &family : listed)
         if (!family.trimmed().isEmpty())
             named.append(family.trimmed());
     if (!named.isEmpty())

@@ -866,6 +866,24 @@ def client_area_on_x11(executable):
         server.close()
 
 
+def settled(picture, what):
+    """What `picture` gives (origin, screenshot) once the same picture comes
+    twice in a row: a window that takes a new scale may first show its old
+    picture enlarged, and draws itself anew in a later frame."""
+    last = [None]
+
+    def same_twice():
+        taken = picture()
+        if taken is None:
+            last[0] = None
+            return None
+        previous, last[0] = last[0], taken
+        if previous and previous[0] == taken[0] and previous[1].data == taken[1].data:
+            return taken
+        return None
+    return wait_until(same_twice, what=what)
+
+
 def differing_pixels(shot, origin, reference, reference_origin=(0, 0), scale=1):
     """The client area's pixels in `shot` (its top left at `origin`) that
     differ from those in `reference`, both at `scale`, leaving out the text

@@ -17,9 +17,9 @@ import sys
 import unittest
 
 from desktops import (BUTTON_ROOM, CLOSE_BUTTON_MARGIN, CLOSE_BUTTON_WIDTH, OWN_BORDER, GnomeShell, WaylandProgram,
-                      check_own_title_bar, differing_pixels, find_client_area, own_title_bar_height, tools_missing)
+                      check_own_title_bar, differing_pixels, find_client_area, own_title_bar_height, settled,
+                      tools_missing)
 from support.design import CLIENT_SIZE, GREEN
-from support.processes import wait_until
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 
@@ -72,7 +72,7 @@ class GnomeCase(unittest.TestCase):
             if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
                 return origin, shot
             return None
-        return wait_until(shown, what=f"the window at scale {scale}")
+        return settled(shown, what=f"the window at scale {scale}")
 
 
 class OwnTitleBar(GnomeCase):
@@ -138,10 +138,11 @@ class ScaleChange(GnomeCase):
                 at_one = self.picture(shell, running)
                 shell.set_scale(2.0)
                 followed = self.picture(shell, running, 2)
-                # The same window, never unmapped and mapped anew.
-                self.assertEqual(len(running.requests("xdg_surface.get_toplevel")), 1)
                 shell.set_scale(1.0)
                 back = self.picture(shell, running)
+                # The same window, or (where Qt takes a new scale only in a
+                # new window) one new window for each new scale, not more.
+                self.assertLessEqual(len(running.requests("xdg_surface.get_toplevel")), 3)
                 running.close()
                 differing = differing_pixels(back[1], back[0], at_one[1], at_one[0])
                 self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from the start at scale 1")

@@ -20,7 +20,7 @@ import sys
 import unittest
 
 from desktops import (PROTOCOL_OBJECT, KWin, Sway, WaylandProgram, check_idle, check_own_title_bar, client_area_on_x11,
-                      desktop_entry, differing_pixels, find_client_area, own_title_bar_height, tools_missing)
+                      desktop_entry, differing_pixels, find_client_area, own_title_bar_height, settled, tools_missing)
 from support.design import CAPTION, CLIENT_SIZE, GREEN
 from support.processes import wait_until
 
@@ -266,7 +266,7 @@ class OutputMove(unittest.TestCase):
             if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
                 return origin, shot
             return None
-        return wait_until(shown, what=f"the window on {output} at scale {scale}")
+        return settled(shown, what=f"the window on {output} at scale {scale}")
 
     def test_moved_window_is_drawn_as_one_started_there(self):
         for start, other in (("HEADLESS-1", "HEADLESS-2"), ("HEADLESS-2", "HEADLESS-1")):
