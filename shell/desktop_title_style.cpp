@@ -15,8 +15,9 @@ namespace pimarok {
 
 namespace {
 
-// The toolkit's own client-side bar's height, and Adwaita's header bar's
-// (GTK 3 and 4), which GNOME's windows have.
+// The toolkit's own client-side bar's height, and that of GTK 4's header bar
+// under Adwaita, which GNOME's windows have (GTK 3's adds a pixel of border):
+// measured on GNOME 43 and 48.
 constexpr int ToolkitBarHeight = 30;
 constexpr int GtkHeaderBarHeight = 46;
 // How long GNOME's settings are waited for at start-up.

@@ -13,6 +13,7 @@ device's pixels, and its fractional scaling, in logical ones), followed as
 crisp as a start at the new scale. Argument: bar or scale."""
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -23,9 +24,39 @@ from support.design import CLIENT_SIZE, GREEN
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 
-# The height of GTK's header bars under GNOME's Adwaita, which the GTK
-# windows beside the program have.
-GTK_HEADER_BAR_HEIGHT = 46
+# A GTK 4 window with a header bar, as GNOME's own applications have, on the
+# test's GNOME: the height GTK gives its bar there.
+GTK_WINDOW = r"""
+import gi
+gi.require_version("Gtk", "4.0")
+from gi.repository import GLib, Gtk
+
+def shown(application):
+    window = Gtk.ApplicationWindow(application=application, title="GTK")
+    bar = Gtk.HeaderBar()
+    window.set_titlebar(bar)
+    window.present()
+
+    def measured():
+        if bar.get_height() <= 0:
+            return True
+        print(bar.get_height(), flush=True)
+        application.quit()
+        return False
+    GLib.timeout_add(100, measured)
+
+application = Gtk.Application(application_id="org.example.pimarok.gtk-neighbour")
+application.connect("activate", shown)
+application.run([])
+"""
+
+
+def gtk_header_bar_height(shell):
+    """The height of the header bar of a GTK window shown beside the program."""
+    shown = subprocess.run([sys.executable, "-c", GTK_WINDOW], env=dict(shell.env, GDK_BACKEND="wayland"),
+                           capture_output=True, text=True, timeout=60, check=True)
+    return int(shown.stdout.split()[-1])
+
 # Room left and right of the icon, its size, and the room left of the close
 # button where other desktops have more buttons.
 ICON_ROOM = 5 + 22 + 5
@@ -35,9 +66,11 @@ CLOSE_ROOM = BUTTON_ROOM
 def missing_tools():
     missing = tools_missing("gnome-shell", "gsettings")
     try:
-        from gi.repository import Gio  # noqa: F401
-    except ImportError:
-        missing.append("python3-gi")
+        import gi
+        gi.require_version("Gtk", "4.0")
+        from gi.repository import Gio, Gtk  # noqa: F401
+    except (ImportError, ValueError):
+        missing.append("python3-gi with GTK 4 (gir1.2-gtk-4.0)")
     return missing
 
 
@@ -89,9 +122,11 @@ class OwnTitleBar(GnomeCase):
                     try:
                         origin, shot = self.picture(shell, app)
                         height = own_title_bar_height(app)
-                        self.assertGreaterEqual(height, GTK_HEADER_BAR_HEIGHT)
+                        # As high as the GTK windows beside it, or higher for a larger font.
+                        gtk_height = gtk_header_bar_height(shell)
+                        self.assertGreaterEqual(height, gtk_height)
                         if font is None:
-                            self.assertEqual(height, GTK_HEADER_BAR_HEIGHT)
+                            self.assertEqual(height, gtk_height)
                         check_own_title_bar(self, shot, origin, height)
                         self.check_caption_whole_letters(shot, origin, height)
                     finally:
