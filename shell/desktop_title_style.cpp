@@ -53,13 +53,13 @@ QString unquoted(QString value)
 QFont gnomeTitleFont(const QFont &fallback)
 {
     const QString wm = QStringLiteral("org.gnome.desktop.wm.preferences");
-    QString description;
-    if (gnomeSetting(wm, QStringLiteral("titlebar-uses-system-font")) == u"true")
-        description
-            = unquoted(gnomeSetting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("font-name")));
-    else
-        description = unquoted(gnomeSetting(wm, QStringLiteral("titlebar-font")));
-    return fontFromPangoDescription(description, fallback);
+    if (gnomeSetting(wm, QStringLiteral("titlebar-uses-system-font")) != u"true")
+        return fontFromPangoDescription(unquoted(gnomeSetting(wm, QStringLiteral("titlebar-font"))), fallback);
+    // GNOME's default: the interface font, bold as GTK's header bars show titles.
+    QFont font = fontFromPangoDescription(
+        unquoted(gnomeSetting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("font-name"))), fallback);
+    font.setBold(true);
+    return font;
 }
 
 } // namespace

@@ -10,9 +10,11 @@ namespace pimarok {
 
 // The font and least height of the title bars of the desktop the program
 // runs on, for the bar it draws itself. On GNOME, the desktop's title-bar
-// font (org.gnome.desktop.wm.preferences) and the height of GTK's header
-// bars, which every window beside it has; elsewhere the toolkit's title font,
-// bold, and the toolkit's own client-side bar's height.
+// font (org.gnome.desktop.wm.preferences: a font of its own, or by default
+// the interface font in bold, as GTK's header bars show titles) and the
+// height of GTK's header bars, which every window beside it has; elsewhere
+// the toolkit's title font, bold, and the toolkit's own client-side bar's
+// height.
 struct DesktopTitleStyle
 {
     QFont font;

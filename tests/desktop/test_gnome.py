@@ -109,13 +109,15 @@ class GnomeCase(unittest.TestCase):
 
 
 class OwnTitleBar(GnomeCase):
-    # A title-bar font of GNOME's, and the caption, elided at it, too wide for the bar.
+    # GNOME's default (its interface font, bold), and a title-bar font of its
+    # own at which the caption is too wide for the bar and is elided.
     FONTS = (None, "'Sans Bold 16'")
 
     def test_bar_follows_gnome_and_caption_is_never_cut(self):
         for font in self.FONTS:
             with self.subTest(titlebar_font=font or "GNOME's own"):
-                settings = {"org/gnome/desktop/wm/preferences": {"titlebar-font": font}} if font else None
+                settings = ({"org/gnome/desktop/wm/preferences": {"titlebar-uses-system-font": "false",
+                                                                  "titlebar-font": font}} if font else None)
                 shell = GnomeShell(settings=settings)
                 try:
                     app = WaylandProgram(shell, PROGRAM)
