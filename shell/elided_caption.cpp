@@ -8,12 +8,20 @@
 
 namespace pimarok {
 
+namespace {
+
+constexpr int LetterRoom = 2;
+
+} // namespace
+
 ElidedCaption::ElidedCaption(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Letters keep clear of the icon and of the buttons' room beside them.
+    setContentsMargins(LetterRoom, 0, LetterRoom, 0);
 }
 
 ElidedCaption::~ElidedCaption() = default;
