@@ -5,6 +5,8 @@
 #include "title_bar.h"
 
 #include "close_button.h"
+#include "desktop_title_style.h"
+#include "elided_caption.h"
 #include "title_bar_colours.h"
 #include "window_menu.h"
 
@@ -26,56 +28,40 @@ constexpr int IconSize = 22;
 // the toolkit's own bar.
 constexpr int Spacing = 5;
 constexpr int RightMargin = 8;
+// Left empty between the caption and the close button, where desktops put
+// minimise and maximise: a long caption ends before it, so that nothing there
+// passes for a button this window does not have.
+constexpr int ButtonsRoom = 35;
 // Room above and below the caption's line.
 constexpr int CaptionPadding = 7;
 
-// The desktop's font for window titles, bold as GNOME's is, where the system
-// has that family. Where no desktop names one (as on weston), Qt names
-// fontconfig's first choice of family, which the system need not have (Noto
-// Sans, on Debian); Qt would then find a stand-in through fontconfig's
-// fallbacks and open a second family's bold face: 16 million instructions
-// before the first frame, more than the rest of the bar and its frame. There
-// the caption is written in `own`, the window's font, loaded already.
-QFont captionFont(const QFont &own)
+// The desktop's font for window titles where the system has its family. Where
+// it does not (no desktop names one, as on weston, and Qt names fontconfig's
+// first choice, Noto Sans on Debian, which the system need not have), Qt would
+// find a stand-in through fontconfig's fallbacks and open a second family's
+// bold face: 16 million instructions before the first frame, more than the
+// rest of the bar and its frame. There the caption is written in `own`, the
+// window's font, loaded already.
+QFont captionFont(const QFont &desktops, const QFont &own)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    if (!QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive))
-        return own;
-    font.setBold(true);
-    return font;
+    return QFontDatabase::families().contains(desktops.family(), Qt::CaseInsensitive) ? desktops : own;
 }
-
-// The caption, centred in the room the bar leaves it between the icon and the
-// close button, which is the same whatever it asks for: so it asks for none
-// but its line's height, and its text is not laid out to be measured (three
-// layouts of it, more than its painting costs, before the first frame).
-class Caption final : public QLabel
-{
-    Q_OBJECT
-
-public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override { return {0, fontMetrics().height()}; }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
 
 } // namespace
 
 TitleBar::TitleBar(QWidget *window)
     : QWidget(window)
-    , caption(new Caption(window->windowTitle(), this))
+    , caption(new ElidedCaption(window->windowTitle(), this))
     , closeButton(new CloseButton(this))
 {
     setObjectName(QStringLiteral("TitleBar"));
-    caption->setFont(captionFont(font()));
-    setFixedHeight(std::max(MinimumHeight, caption->fontMetrics().height() + 2 * CaptionPadding));
+    const DesktopTitleStyle style = DesktopTitleStyle::current();
+    caption->setFont(captionFont(style.font, font()));
+    setFixedHeight(std::max({MinimumHeight, style.leastHeight, caption->fontMetrics().height() + 2 * CaptionPadding}));
 
     auto *icon = new QLabel(this);
     icon->setPixmap(window->windowIcon().pixmap(IconSize, IconSize));
     icon->setFixedSize(IconSize, IconSize);
-    caption->setTextFormat(Qt::PlainText);
-    caption->setAlignment(Qt::AlignCenter);
     connect(closeButton, &QAbstractButton::clicked, window, &QWidget::close);
 
     auto *row = new QHBoxLayout(this);
@@ -83,6 +69,7 @@ TitleBar::TitleBar(QWidget *window)
     row->setSpacing(Spacing);
     row->addWidget(icon);
     row->addWidget(caption, 1);
+    row->addSpacing(ButtonsRoom);
     row->addWidget(closeButton);
     applyColours();
 }
@@ -138,4 +125,3 @@ void TitleBar::paintEvent(QPaintEvent *)
 
 } // namespace pimarok
 
-#include "title_bar.moc"

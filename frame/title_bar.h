@@ -6,17 +6,17 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace pimarok {
 
 class CloseButton;
+class ElidedCaption;
 
 // The title bar the program draws for itself where no window manager draws
 // one that follows the window's design: the window's icon, its caption and a
-// close button, and nothing that maximises, minimises or resizes. Its height,
-// font and spacing follow the toolkit's own client-side bar and GNOME's; its
-// colours follow the palette and show whether the window is active. Dragging
+// close button, and nothing that maximises, minimises or resizes. Its height
+// and font follow the desktop's title bars (DesktopTitleStyle), its spacing
+// the toolkit's own client-side bar; a caption that does not fit is elided.
+// Its colours follow the palette and show whether the window is active. Dragging
 // the bar moves the window and a right click opens the window menu, both
 // through the window system; a double click does nothing.
 class TitleBar final : public QWidget
@@ -41,7 +41,7 @@ protected:
 private:
     void applyColours();
 
-    QLabel *caption;
+    ElidedCaption *caption;
     CloseButton *closeButton;
 };
 

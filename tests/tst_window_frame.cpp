@@ -6,6 +6,8 @@
 // full-screen state at once, and where the program draws its own title bar
 // (Wayland), that bar holds icon, caption and close button and nothing else.
 
+#include "desktop_title_style.h"
+#include "elided_caption.h"
 #include "pimarok_window.h"
 #include "title_bar.h"
 #include "title_bar_colours.h"
@@ -47,6 +49,10 @@ private slots:
     void titleBarShowsWhetherTheWindowIsActive();
     void titleBarColoursAreLegible_data();
     void titleBarColoursAreLegible();
+    void captionIsWholeOrElided_data();
+    void captionIsWholeOrElided();
+    void gnomeFontDescriptionsAreRead_data();
+    void gnomeFontDescriptionsAreRead();
 };
 
 void WindowFrameTest::refusedStates_data()
@@ -235,4 +241,65 @@ void WindowFrameTest::titleBarColoursAreLegible()
 }
 
 QTEST_MAIN(WindowFrameTest)
+// The caption shows the whole title where it fits, and otherwise a start of
+// it ended by "…" that fits, never a part cut through a letter.
+void WindowFrameTest::captionIsWholeOrElided_data()
+{
+    QTest::addColumn<int>("frameWidth");
+    QTest::newRow("the window's own width") << 526;
+    QTest::newRow("roomy") << 1400;
+    QTest::newRow("narrow") << 240;
+}
+
+void WindowFrameTest::captionIsWholeOrElided()
+{
+    QFETCH(int, frameWidth);
+    auto *window = new Pimarok;
+    TitledFrame frame(window);
+    frame.setFixedWidth(frameWidth);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const auto *caption = frame.findChild<ElidedCaption *>();
+    QVERIFY(caption);
+    const QString title = window->windowTitle();
+    const QString shown = caption->shownText();
+    const int room = caption->contentsRect().width();
+    QVERIFY(caption->fontMetrics().horizontalAdvance(shown) <= room);
+    if (caption->fontMetrics().horizontalAdvance(title) <= room) {
+        QCOMPARE(shown, title);
+    } else {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(title.startsWith(shown.chopped(1)));
+    }
+}
+
+void WindowFrameTest::gnomeFontDescriptionsAreRead_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<double>("points");
+    QTest::newRow("GNOME 43's") << "Cantarell Bold 11" << QStringList{"Cantarell"} << int(QFont::Bold) << false << 11.0;
+    QTest::newRow("GNOME 48's") << "Adwaita Sans Bold 11" << QStringList{"Adwaita Sans"} << int(QFont::Bold) << false
+                                << 11.0;
+    QTest::newRow("plain") << "DejaVu Sans 10.5" << QStringList{"DejaVu Sans"} << int(QFont::Normal) << false << 10.5;
+    QTest::newRow("styled") << "Noto Sans, Sans Semi-Bold Italic 14" << QStringList{"Noto Sans", "Sans"}
+                            << int(QFont::DemiBold) << true << 14.0;
+}
+
+void WindowFrameTest::gnomeFontDescriptionsAreRead()
+{
+    QFETCH(QString, description);
+    QFETCH(QStringList, families);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    QFETCH(double, points);
+    const QFont font = fontFromPangoDescription(description, QFont());
+    QCOMPARE(font.families(), families);
+    QCOMPARE(int(font.weight()), weight);
+    QCOMPARE(font.italic(), italic);
+    QCOMPARE(font.pointSizeF(), points);
+}
+
 #include "tst_window_frame.moc"

@@ -5,6 +5,8 @@
 
 #if PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
 
+#include "output_scale_watch.h"
+
 #include <QGuiApplication>
 #include <QPixmapCache>
 #include <QScreen>
@@ -14,9 +16,33 @@
 
 namespace pimarok {
 
+namespace {
+
+// How often and how long Qt's screen is looked at for a scale that the
+// compositor announced.
+constexpr int NewScaleLookMs = 50;
+constexpr int NewScaleLooks = 40;
+
+} // namespace
+
 BufferScaleKeeper::BufferScaleKeeper(QWidget *window)
     : WindowKeeper(window)
-{ }
+{
+    // GNOME's default layout changes an output's scale alone, which Qt does
+    // not report; Qt's screen takes the new scale when Qt has read it on its
+    // own connection, soon after.
+    auto *watch = new OutputScaleWatch(this);
+    newScaleLooks.setInterval(NewScaleLookMs);
+    connect(watch, &OutputScaleWatch::scaleChanged, this, [this] {
+        looksLeft = NewScaleLooks;
+        newScaleLooks.start();
+    });
+    connect(&newScaleLooks, &QTimer::timeout, this, [this] {
+        if (--looksLeft <= 0)
+            newScaleLooks.stop();
+        followScale();
+    });
+}
 
 BufferScaleKeeper::~BufferScaleKeeper() = default;
 
@@ -54,6 +80,7 @@ void BufferScaleKeeper::followScale()
     if (following || !window || !watchedScreen || !watchedWindow->isVisible()
         || qFuzzyCompare(window->devicePixelRatio(), watchedScreen->devicePixelRatio()))
         return;
+    newScaleLooks.stop();
     following = true;
     QWidget *focus = watchedWindow->focusWidget();
     watchedWindow->hide();

@@ -11,6 +11,7 @@ class QWidget;
 #if PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
 
 #include <QPointer>
+#include <QTimer>
 
 class QScreen;
 
@@ -24,9 +25,13 @@ namespace pimarok {
 // output (QWaylandWindow::handleScreensChanged, which stops early while the
 // output stays the same); a new wl_output.scale changes the screen alone, and
 // the window goes on drawing at the old scale, blocky after 1 to 2. The
-// keeper sees the screen's scale part from the window's and makes the
+// keeper sees the screen's scale part from the window's (when the screen's
+// geometry changes, or, where only the scale changes, as in GNOME's default
+// layout, when OutputScaleWatch hears it) and makes the
 // platform window anew, which takes the screen's scale as at a fresh start.
-// Qt 6.8 follows the output's scale by itself.
+// That is the only way Qt 6.4 takes a new scale on the same output, and it
+// maps the window anew: the compositor places it again. Qt 6.8 follows the
+// output's scale by itself.
 class BufferScaleKeeper final : public WindowKeeper
 {
     Q_OBJECT
@@ -49,6 +54,8 @@ private:
 
     QPointer<QScreen> watchedScreen;
     bool following = false;
+    QTimer newScaleLooks;
+    int looksLeft = 0;
 };
 
 } // namespace pimarok

@@ -245,7 +245,9 @@ class Sway(Compositor):
     # tests know them: border, background, text, indicator, child border.
     TITLE_COLOURS = "#4c7899 #285577 #ffffff #2e9ef4 #285577"
     name = "sway"
-    def __init__(self, tiled=False, width=1024, height=768, scale=1):
+    def __init__(self, tiled=False, width=1024, height=768, scale=1, second_scale=None):
+        """`second_scale`: a second output of the same size right of the
+        first, HEADLESS-2, at that scale."""
         self.size = (width, height)
         self.dir = tempfile.TemporaryDirectory(prefix="pimarok-sway-")
         base = pathlib.Path(self.dir.name)
@@ -258,7 +260,9 @@ class Sway(Compositor):
         os.chown(home, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
         config = base / "config"
         floating = "disable" if tiled else "enable"
-        config.write_text(f"output HEADLESS-1 resolution {width}x{height} position 0 0 scale {scale}\n"
+        second = (f"output HEADLESS-2 resolution {width}x{height} position {width} 0 scale {second_scale}\n"
+                  if second_scale else "")
+        config.write_text(f"output HEADLESS-1 resolution {width}x{height} position 0 0 scale {scale}\n" + second +
                           "xwayland disable\n"
                           "default_border normal 2\n"
                           "default_floating_border normal 2\n"
@@ -271,7 +275,7 @@ class Sway(Compositor):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
                "XDG_RUNTIME_DIR": str(self.runtime), "XDG_CONFIG_HOME": str(home / "config"),
                "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1",
-               "WLR_HEADLESS_OUTPUTS": "1", "LANG": "C.UTF-8"}
+               "WLR_HEADLESS_OUTPUTS": "2" if second_scale else "1", "LANG": "C.UTF-8"}
         self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen(as_unprivileged(["sway", "--config", str(config)]), env=env,
                                         stdout=self.log, stderr=self.log)
@@ -280,7 +284,7 @@ class Sway(Compositor):
                                 what="sway's Wayland socket")
             ipc = wait_until(lambda: next(self.runtime.glob("sway-ipc.*.sock"), None), what="sway's IPC socket")
             self.env = dict(env, WAYLAND_DISPLAY=socket.name, SWAYSOCK=str(ipc))
-            wait_until(lambda: self.outputs(), what="sway's output")
+            wait_until(lambda: len(self.outputs()) == (2 if second_scale else 1), what="sway's outputs")
         except BaseException:
             self.close()
             raise
@@ -303,9 +307,11 @@ class Sway(Compositor):
             return None
         return find(self.swaymsg("-t", "get_tree"))
 
-    def screenshot(self):
+    def screenshot(self, output=None):
+        """The whole layout, or one output (e.g. HEADLESS-2) at its own scale."""
         picture = self.runtime / "shot.png"
-        tool_output("grim", run, *as_unprivileged(["grim", str(picture)]), env=self.env)
+        chosen = ["-o", output] if output else []
+        tool_output("grim", run, *as_unprivileged(["grim", *chosen, str(picture)]), env=self.env)
         return png_to_screenshot(picture)
 
     def close_window(self, app_id):
@@ -412,6 +418,158 @@ class KWin(Compositor):
         self.dir.cleanup()
 
 
+class GnomeShell(Compositor):
+    """GNOME Shell as a headless Wayland display server with one virtual
+    monitor, with a session bus of its own and a second bus standing in for
+    the system bus (the shell gives up without one), settings in a key file
+    of its own (read by the program and the GTK windows too), no Xwayland.
+    Its screenshots come through its own D-Bus service, which answers only
+    the screenshot tools it knows: the test's connection takes such a tool's
+    name. Scales change through mutter's display configuration service, as
+    GNOME's settings do."""
+
+    name = "GNOME Shell"
+    # The name of GNOME's own screenshot tool, which the shell lets take pictures.
+    SCREENSHOT_TOOL = "org.gnome.Screenshot"
+
+    def __init__(self, width=1920, height=1200, settings=None):
+        """`settings`: GSettings keys to set before the shell starts, as
+        {"org/gnome/mutter": {"experimental-features": "['scale-monitor-framebuffer']"}}."""
+        from gi.repository import Gio  # the tests that need no GNOME run without GObject
+        self.size = (width, height)
+        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-gnome-")
+        base = pathlib.Path(self.dir.name)
+        runtime = base / "runtime"
+        runtime.mkdir(mode=0o700)
+        home = base / "home"
+        keyfile = home / "config" / "glib-2.0" / "settings" / "keyfile"
+        keyfile.parent.mkdir(parents=True)
+        # No animations and no notices over the windows (the shell's own
+        # notice of a session run by root): the pictures must show the window as it is.
+        settings = {"org/gnome/desktop/interface": {"enable-animations": "false"},
+                    "org/gnome/desktop/notifications": {"show-banners": "false"}, **(settings or {})}
+        keyfile.write_text("".join(f"[{path}]\n" + "".join(f"{key}={value}\n" for key, value in keys.items())
+                                   for path, keys in settings.items()))
+        self.socket = "pimarok-" + base.name
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+               "XDG_RUNTIME_DIR": str(runtime), "XDG_CONFIG_HOME": str(home / "config"),
+               "XDG_CACHE_HOME": str(home / "cache"), "XDG_DATA_HOME": str(home / "data"),
+               "GSETTINGS_BACKEND": "keyfile", "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1",
+               "XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "wayland"}
+        self.log = tempfile.TemporaryFile()
+        try:
+            self.system_bus = SessionBus(env, services=False)
+            self.bus = SessionBus(env)
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus.address
+            self.process = subprocess.Popen(
+                ["gnome-shell", "--headless", "--wayland", "--no-x11", f"--wayland-display={self.socket}",
+                 f"--virtual-monitor={width}x{height}"], env=env, stdout=self.log, stderr=self.log)
+            self.env = dict(env, WAYLAND_DISPLAY=self.socket)
+            self.connection = Gio.DBusConnection.new_for_address_sync(
+                self.bus.address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+            self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                      ("(su)", (self.SCREENSHOT_TOOL, 4)))
+            wait_until(lambda: self.alive() and (runtime / self.socket).exists() and self.started(), timeout=90,
+                       what="GNOME Shell starting")
+            self.close_overview()
+        except BaseException:
+            self.close()
+            raise
+        self.shots = 0
+
+    def call(self, name, path, interface, method, arguments=None, timeout=30):
+        """A D-Bus call on the shell's session bus; its answer unpacked.
+        `arguments`: (signature, tuple)."""
+        from gi.repository import GLib, Gio
+        parameters = GLib.Variant(*arguments) if arguments else None
+        return self.connection.call_sync(name, path, interface, method, parameters, None,
+                                         Gio.DBusCallFlags.NONE, timeout * 1000, None).unpack()
+
+    def overview_shown(self):
+        return self.call("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get",
+                         ("(ss)", ("org.gnome.Shell", "OverviewActive")))[0]
+
+    def started(self):
+        """Whether the shell is on its bus."""
+        try:
+            self.overview_shown()
+            return True
+        except Exception:  # not yet
+            return False
+
+    def close_overview(self):
+        """Closes the overview that the shell opens once it has started,
+        which shows every window shrunk."""
+        from gi.repository import GLib
+        try:
+            wait_until(self.overview_shown, timeout=20, what="the overview at start")
+        except AssertionError:
+            pass  # a shell that starts without it
+        self.call("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Set",
+                  ("(ssv)", ("org.gnome.Shell", "OverviewActive", GLib.Variant("b", False))))
+        wait_until(lambda: not self.overview_shown(), what="the overview closed")
+
+    def screenshot(self):
+        """The whole monitor, as the shell's screenshot service takes it."""
+        self.shots += 1
+        picture = pathlib.Path(self.dir.name, f"shot-{self.shots}.png")
+        done, _ = self.call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                            "org.gnome.Shell.Screenshot", "Screenshot", ("(bbs)", (False, False, str(picture))))
+        if not done:
+            raise ToolFailed("GNOME Shell took no screenshot")
+        shot = png_to_screenshot(picture)
+        picture.unlink()
+        return shot
+
+    def display_state(self):
+        return self.call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                         "org.gnome.Mutter.DisplayConfig", "GetCurrentState")
+
+    def scale(self):
+        """The scale of the one logical monitor."""
+        return self.display_state()[2][0][2]
+
+    def layout_is_logical(self):
+        """Whether monitors are laid out in logical pixels (GNOME's
+        fractional scaling, an experimental feature) rather than in the
+        device's (its default)."""
+        return self.display_state()[3].get("layout-mode") == 1
+
+    def set_scale(self, scale, logical_layout=None):
+        """Gives the one monitor `scale`, as GNOME's display settings do;
+        `logical_layout` True or False asks for that layout where the shell
+        lets it change."""
+        from gi.repository import GLib
+        serial, monitors, logical, _ = self.display_state()
+        (connector, *_), modes, _ = monitors[0]
+        mode = next(mode for mode in modes if mode[6].get("is-current"))
+        if scale not in mode[5]:
+            raise ToolFailed(f"GNOME offers the scales {mode[5]} only, not {scale}")
+        x, y, _, transform, primary, _, _ = logical[0]
+        properties = {}
+        if logical_layout is not None:
+            properties["layout-mode"] = GLib.Variant("u", 1 if logical_layout else 2)
+        # Method 1: for this session, without asking to keep it.
+        self.call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                  "org.gnome.Mutter.DisplayConfig", "ApplyMonitorsConfig",
+                  ("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, [(x, y, scale, transform, primary,
+                                                               [(connector, mode[0], {})])], properties)))
+        wait_until(lambda: self.scale() == scale, what=f"GNOME at scale {scale}")
+
+    def close(self):
+        if getattr(self, "process", None):
+            end_child(self.process)
+        if getattr(self, "connection", None):
+            self.connection.close_sync(None)
+        for bus in ("bus", "system_bus"):
+            if getattr(self, bus, None):
+                getattr(self, bus).close()
+        self.log.close()
+        self.dir.cleanup()
+
+
 # A message in libwayland's log (WAYLAND_DEBUG): its time stamp, the name of
 # the event queue in braces (libwayland 1.23 on), "discarded" for an event
 # that no listener got (1.23 on), an arrow for a request, then the object
@@ -487,6 +645,23 @@ class WaylandProgram:
         interface, event = name.split(".")
         return [message.arguments for message in self.messages()
                 if not message.sent and (message.interface, message.name) == (interface, event)]
+
+    def last_buffer_size(self):
+        """The size of the buffer last shown in the window, or None."""
+        windows, sizes, shown = set(), {}, None
+        for message in self.messages():
+            if not message.sent:
+                continue
+            if (message.interface, message.name) == ("xdg_wm_base", "get_xdg_surface"):
+                windows.add(re.findall(PROTOCOL_OBJECT, message.arguments)[-1])
+            elif (message.interface, message.name) == ("wl_shm_pool", "create_buffer"):
+                made = message.arguments.split(", ")
+                sizes[re.search(PROTOCOL_OBJECT, made[0]).group(1)] = (int(made[2]), int(made[3]))
+            elif (message.interface, message.name) == ("wl_surface", "attach") and message.object in windows:
+                buffer = re.search(PROTOCOL_OBJECT, message.arguments)
+                if buffer and buffer.group(1) in sizes:
+                    shown = sizes[buffer.group(1)]
+        return shown
 
     def buffer_sizes(self):
         """The sizes of the buffers the program showed in its windows (not
@@ -689,6 +864,24 @@ def client_area_on_x11(executable):
             program.close()
     finally:
         server.close()
+
+
+def settled(picture, what):
+    """What `picture` gives (origin, screenshot) once the same picture comes
+    twice in a row: a window that takes a new scale may first show its old
+    picture enlarged, and draws itself anew in a later frame."""
+    last = [None]
+
+    def same_twice():
+        taken = picture()
+        if taken is None:
+            last[0] = None
+            return None
+        previous, last[0] = last[0], taken
+        if previous and previous[0] == taken[0] and previous[1].data == taken[1].data:
+            return taken
+        return None
+    return wait_until(same_twice, what=what)
 
 
 def differing_pixels(shot, origin, reference, reference_origin=(0, 0), scale=1):

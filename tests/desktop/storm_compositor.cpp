@@ -191,8 +191,11 @@ void committed()
         if (!storm->mapped) {
             storm->mapped = true;
             storm->storming = true;
+            // On the outputs of the window's own client: a client may have
+            // another connection that watches the outputs too.
             for (wl_resource *output : storm->outputs)
-                wl_surface_send_enter(storm->surface, output);
+                if (wl_resource_get_client(output) == wl_resource_get_client(storm->surface))
+                    wl_surface_send_enter(storm->surface, output);
             advance();
         }
     }

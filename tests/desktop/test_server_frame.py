@@ -20,7 +20,7 @@ import sys
 import unittest
 
 from desktops import (PROTOCOL_OBJECT, KWin, Sway, WaylandProgram, check_idle, check_own_title_bar, client_area_on_x11,
-                      desktop_entry, differing_pixels, find_client_area, own_title_bar_height, tools_missing)
+                      desktop_entry, differing_pixels, find_client_area, own_title_bar_height, settled, tools_missing)
 from support.design import CAPTION, CLIENT_SIZE, GREEN
 from support.processes import wait_until
 
@@ -231,6 +231,63 @@ class ScaleChange(unittest.TestCase):
         self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from a start at scale 2")
 
 
+class OutputMove(unittest.TestCase):
+    """The window moved between sway's two outputs, of scales 1 and 2, in
+    both directions: it is drawn at each output's scale, scroll bars'
+    arrows and all, as a window started there, and stays the same window."""
+
+    ENTRY = "org.example.pimarok"
+    SCALES = {"HEADLESS-1": 1, "HEADLESS-2": 2}
+
+    def setUp(self):
+        missing = tools_missing("sway", "swaymsg", "grim", "setpriv")
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        self.sway = Sway(width=1400, height=1000, second_scale=2)
+        self.addCleanup(self.sway.close)
+
+    def start_on(self, output):
+        # A new window opens on the focused output.
+        self.sway.swaymsg("focus", "output", output)
+        app = WaylandProgram(self.sway, PROGRAM, unprivileged=True)
+        self.addCleanup(app.close)
+        return app
+
+    def picture_on(self, app, output):
+        scale = self.SCALES[output]
+
+        def shown():
+            if app.process.poll() is not None:
+                raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
+            if app.last_buffer_size() != (CLIENT_SIZE[0] * scale, CLIENT_SIZE[1] * scale):
+                return None
+            shot = self.sway.screenshot(output)
+            origin = find_client_area(shot)
+            if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
+                return origin, shot
+            return None
+        return settled(shown, what=f"the window on {output} at scale {scale}")
+
+    def test_moved_window_is_drawn_as_one_started_there(self):
+        for start, other in (("HEADLESS-1", "HEADLESS-2"), ("HEADLESS-2", "HEADLESS-1")):
+            with self.subTest(moved_from=start, to=other):
+                fresh = self.start_on(other)
+                started = self.picture_on(fresh, other)
+                self.sway.close_window(self.ENTRY)
+                self.assertEqual(fresh.process.wait(timeout=15), 0, fresh.printed())
+
+                moved = self.start_on(start)
+                self.picture_on(moved, start)
+                self.sway.swaymsg(f'[app_id="{self.ENTRY}"]', "move", "container", "to", "output", other)
+                origin, shot = self.picture_on(moved, other)
+                differing = differing_pixels(shot, origin, started[1], started[0], scale=self.SCALES[other])
+                self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from a start on {other}")
+                # The same window, never unmapped and mapped anew.
+                self.assertEqual(len(moved.requests("xdg_surface.get_toplevel")), 1)
+                self.sway.close_window(self.ENTRY)
+                self.assertEqual(moved.process.wait(timeout=15), 0, moved.printed())
+
+
 class FractionalScales(unittest.TestCase):
     """sway's output at the fractional scales desktops offer, started at and
     changed to under the running program: the window is drawn at the
@@ -405,6 +462,7 @@ def load_tests(loader, tests, pattern):
     if chosen in (None, "sway-scale"):
         suite.addTests(loader.loadTestsFromTestCase(ScaleChange))
         suite.addTests(loader.loadTestsFromTestCase(FractionalScales))
+        suite.addTests(loader.loadTestsFromTestCase(OutputMove))
     if chosen in (None, "qt-faults"):
         suite.addTests(loader.loadTestsFromTestCase(QtFaults))
     return suite
