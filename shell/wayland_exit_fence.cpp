@@ -93,6 +93,9 @@ bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 // timeout. The request is taken here: a repaint would ask for a new frame.
 class FrameAnswerWatch final : public QObject
 {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrameAnswerWatch)
+
 public:
     FrameAnswerWatch(QWindow *window, std::function<void()> then)
         : QObject(window)
@@ -200,3 +203,7 @@ void settleQtWaylandReadersBeforeExit(int timeoutMilliseconds)
 }
 
 } // namespace pimarok
+
+#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+#include "wayland_exit_fence.moc"
+#endif
