@@ -77,9 +77,15 @@ int main(int argc, char *argv[])
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
     pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
 #endif
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+    pimarok::FrameAnsweredHiding::keepWhereNeeded(window.get());
+#endif
     window->show();
     pimarok::restoreEnvironmentAfterFirstWindow();
     const int status = application.exec();
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+    pimarok::FrameAnsweredHiding::hide(window.get());
+#endif
     window.reset();
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT
     pimarok::settleQtWaylandReadersBeforeExit();

@@ -38,3 +38,14 @@
 // fence, one of the first 50 closes on two busy cores hangs (desktop_exit).
 // No Qt is known to mend it, so the fence is compiled for every Qt.
 #define PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT (QT_VERSION >= QT_VERSION_CHECK(6, 4, 0))
+
+// The plugin's frame reader thread destroys an answered frame callback while
+// hiding the window (QWaylandWindow::reset) may destroy the same callback on
+// the main thread, with no lock between them: a window hidden while the
+// compositor's answer is being handled has its callback destroyed twice, and
+// libwayland aborts in that thread (wl_proxy_unref: refcount > 0) as the
+// program exits after a close (see FrameAnsweredHiding). 6.4.2: the sanitizer
+// build aborted in close 51, 6 and (without the exit fence) 260 on two busy
+// cores; 6.8.2 destroys the callback once, under the window's frame lock, and
+// its closes do not abort.
+#define PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))

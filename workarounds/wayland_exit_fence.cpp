@@ -12,6 +12,18 @@
 
 #include <poll.h>
 
+#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 
@@ -69,7 +81,114 @@ void roundTrip(wl_display *display, wl_event_queue *queue, QDeadlineTimer deadli
     wl_callback_destroy(sync);
 }
 
+#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+// How long a compositor may take to answer the last frame before the window
+// is hidden all the same: a frame or two on a busy machine.
+constexpr int frameAnswerMilliseconds = 500;
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// Runs `then` once Qt has handed `window` an update request, which it does
+// only while no frame callback of the window is in flight, or after the
+// timeout. The request is taken here: a repaint would ask for a new frame.
+class FrameAnswerWatch final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrameAnswerWatch)
+
+public:
+    FrameAnswerWatch(QWindow *window, std::function<void()> then)
+        : QObject(window)
+        , watchedWindow(window)
+        , whenAnswered(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(frameAnswerMilliseconds, this, &FrameAnswerWatch::answered);
+        window->requestUpdate();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != watchedWindow || event->type() != QEvent::UpdateRequest)
+            return false;
+        answered();
+        return true;
+    }
+
+private:
+    void answered()
+    {
+        if (!whenAnswered)
+            return;
+        watchedWindow->removeEventFilter(this);
+        auto run = std::exchange(whenAnswered, nullptr);
+        deleteLater();
+        run();
+    }
+
+    QWindow *const watchedWindow;
+    std::function<void()> whenAnswered;
+};
+#endif
+
 } // namespace
+
+#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+FrameAnsweredHiding::FrameAnsweredHiding(QWidget *window)
+    : QObject(window)
+    , watchedWindow(window)
+{
+    window->installEventFilter(this);
+}
+
+void FrameAnsweredHiding::keepWhereNeeded(QWidget *window)
+{
+    if (onWayland())
+        new FrameAnsweredHiding(window);
+}
+
+bool FrameAnsweredHiding::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != watchedWindow || event->type() != QEvent::Close || closing || !watchedWindow->isVisible()
+        || !watchedWindow->windowHandle())
+        return false;
+    event->ignore();
+    if (!waiting)
+        closeWhenAnswered();
+    return true;
+}
+
+void FrameAnsweredHiding::closeWhenAnswered()
+{
+    waiting = true;
+    watchedWindow->setUpdatesEnabled(false);
+    new FrameAnswerWatch(watchedWindow->windowHandle(), [this] {
+        waiting = false;
+        closing = true;
+        watchedWindow->close();
+        closing = false;
+        watchedWindow->setUpdatesEnabled(true);
+    });
+}
+
+void FrameAnsweredHiding::hide(QWidget *window)
+{
+    if (!onWayland() || !window->isVisible() || !window->windowHandle())
+        return;
+    window->setUpdatesEnabled(false);
+    QEventLoop loop;
+    bool hidden = false;
+    new FrameAnswerWatch(window->windowHandle(), [&] {
+        window->hide();
+        hidden = true;
+        loop.quit();
+    });
+    if (!hidden)
+        loop.exec();
+    window->setUpdatesEnabled(true);
+}
+#endif
 
 void settleQtWaylandReadersBeforeExit(int timeoutMilliseconds)
 {
@@ -84,3 +203,7 @@ void settleQtWaylandReadersBeforeExit(int timeoutMilliseconds)
 }
 
 } // namespace pimarok
+
+#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+#include "wayland_exit_fence.moc"
+#endif

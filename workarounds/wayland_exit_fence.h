@@ -4,6 +4,14 @@
 
 #pragma once
 
+#include "qt_wayland_faults.h"
+
+#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+#include <QObject>
+
+class QWidget;
+#endif
+
 namespace pimarok {
 
 // Qt's Wayland plugin can hang for ever at exit (see qt_wayland_faults.h). Its
@@ -19,5 +27,41 @@ namespace pimarok {
 // compositor that does not answer (a busy machine's compositor may take a
 // while; one that has gone is not waited for), and does nothing off Wayland.
 void settleQtWaylandReadersBeforeExit(int timeoutMilliseconds = 2000);
+
+#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
+// Hides a top-level window only while Qt has no frame callback of it in
+// flight (see qt_wayland_faults.h). Qt 6.4's frame reader thread destroys an
+// answered frame callback while hiding the window on the main thread may
+// destroy the same callback, with no lock between them; a window hidden while
+// the answer is being handled has the callback destroyed twice, and libwayland
+// aborts in the reader thread. Qt 6.4 hands a window an update request only
+// once its frame callback has been answered and destroyed, so the window is
+// hidden on that request, its painting held meanwhile so that no new frame
+// callback is asked for. A compositor that does not answer (the window not
+// shown) is waited for half a second at most.
+class FrameAnsweredHiding final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrameAnsweredHiding)
+
+public:
+    // On Wayland, makes `window`'s close wait for such a moment; owned by it.
+    static void keepWhereNeeded(QWidget *window);
+    // Hides `window` if it is still shown, at such a moment; for an exit that
+    // did not close it (a quit from the session). Runs the event loop.
+    static void hide(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit FrameAnsweredHiding(QWidget *window);
+    void closeWhenAnswered();
+
+    QWidget *const watchedWindow;
+    bool waiting = false;
+    bool closing = false;
+};
+#endif
 
 } // namespace pimarok
