@@ -50,6 +50,7 @@ int main(int argc, char *argv[])
     pimarok::DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
+    pimarok::ScaleSettingsCheck::runWithX11Resources();
     pimarok::sayWhenNoFonts();
     pimarok::installQtTranslations(application);
     pimarok::installAccessibleInterfaces();
