@@ -111,6 +111,7 @@ class DeadClipboardOwner(unittest.TestCase):
 
 
 OWNER = pathlib.Path(__file__).with_name("selection_owner.py")
+DRAG_SOURCE = pathlib.Path(__file__).with_name("drag_source.py")
 
 
 def peak_memory_kib(pid):
@@ -225,6 +226,28 @@ class OwnersThatMisbehave(unittest.TestCase):
         print(f"the 50 MB paste took {waited:.2f} s and {grown} KiB more at the peak", file=sys.stderr)
         self.assertLess(waited, AT_MOST)
         self.assertLess(grown, 8 * 1024, f"the peak memory grew by {grown} KiB")
+
+    def test_a_drop_costs_one_wait_and_brings_its_text(self):
+        # silent: the source dies once it has dropped; answers: it sends the text.
+        x, y = ENTRY_BOX
+        for behaviour in ("silent", "answers"):
+            with self.subTest(source=behaviour):
+                empty = self.empty_box()
+                source = subprocess.Popen([sys.executable, str(DRAG_SOURCE), behaviour, self.app.window, str(x), str(y),
+                                           "ЖЖЖЖ"], env=self.server.env, stdout=subprocess.PIPE,
+                                          stderr=subprocess.DEVNULL, text=True)
+                try:
+                    started = time.monotonic()
+                    self.assertEqual(source.stdout.readline().strip(), "dropped", "the drop did not happen")
+                    if behaviour == "silent":
+                        self.app.xdotool("type", "--delay", "20", "ЖЖЖ")
+                    waited = time.monotonic() - started + self.seconds_until(
+                        lambda: self.ink_in_entry_box() >= empty + 40)
+                    self.assertLess(waited, AT_MOST, f"the drop waited {waited:.1f} s")
+                    self.assertTrue(self.app.alive())
+                finally:
+                    source.stdout.close()
+                    end_child(source, grace=2)
 
     def test_the_context_menu_opens_without_waiting_for_the_owner(self):
         self.own("silent", "CLIPBOARD")
