@@ -16,6 +16,10 @@
 
 #include <QApplication>
 
+#if defined(Q_OS_LINUX) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+#include "silent_buses.h"
+#endif
+
 #ifdef PIMAROK_WAYLAND_SHELL
 #include "buffer_scale_keeper.h"
 #include "qt_wayland_faults.h"
@@ -46,6 +50,9 @@ int main(int argc, char *argv[])
 {
     setApplicationNames();
     pimarok::ScaleSettingsCheck::run();
+#if defined(Q_OS_LINUX) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+    pimarok::leaveOutSilentBuses();
+#endif
     pimarok::switchOffQtDecorations();
     pimarok::DisplayCheck displayCheck;
     QApplication application(argc, argv);
