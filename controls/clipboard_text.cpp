@@ -31,13 +31,24 @@ qsizetype bytesFor(qsizetype maxCharacters)
     return std::max<qsizetype>(maxCharacters, 0) * MaxCodePointsPerCharacter * 4;
 }
 
-// On X11 the program reads another program's selection itself; the rest
-// (its own selection, other platforms) comes through Qt.
+// On X11 the program reads other programs' selections itself; the rest (its
+// own selection, other platforms) comes through Qt. Qt's X11 clipboard waits
+// for each question and each part, and reads all; a later Qt goes through Qt
+// until the paste tests have been run on it.
+bool readsOthersItself()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+    return x11SelectionsAvailable();
+#else
+    return false;
+#endif
+}
+
 bool readsItself(QClipboard::Mode mode)
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const bool owned = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
-    return x11SelectionsAvailable() && !owned;
+    return readsOthersItself() && !owned;
 }
 
 QByteArrayView selectionName(QClipboard::Mode mode)
@@ -60,7 +71,7 @@ std::optional<QString> clipboardText(QClipboard::Mode mode, qsizetype maxCharact
 
 std::optional<QString> droppedText(const QDropEvent &event, qsizetype maxCharacters)
 {
-    if (!event.source() && x11SelectionsAvailable())
+    if (!event.source() && readsOthersItself())
         return readX11Selection("XdndSelection", bytesFor(maxCharacters), PasteWait);
     const QMimeData *offer = event.mimeData();
     if (!offer || !offersText(*offer))

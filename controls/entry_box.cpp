@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <functional>
@@ -230,7 +231,10 @@ QMenu *CharacterLimitedLineEdit::createMenu()
     auto *menu = new QMenu(this);
     const auto add = [&](const char *words, const char *name, QKeySequence::StandardKey key, bool enabled, auto act) {
         QString label = QCoreApplication::translate("QLineEdit", words);
-        if (const QKeySequence keys(key); !keys.isEmpty())
+        // As QLineEdit shows them: after a tab, where the style shows shortcuts in menus.
+        if (const QKeySequence keys(key); !keys.isEmpty()
+            && QGuiApplication::styleHints()->showShortcutsInContextMenus()
+            && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
             label += u'\t' + keys.toString(QKeySequence::NativeText);
         QAction *action = menu->addAction(label);
         action->setObjectName(QLatin1StringView(name));

@@ -16,7 +16,7 @@ namespace pimarok {
 // drop), read from its owner on a connection of its own, within one deadline
 // for the whole transfer, and never more than `maxBytes` of it.
 //
-// Qt's X11 clipboard waits up to 5 s for each question it asks the owner (what
+// Qt's X11 clipboard (6.4 and 6.8) waits up to 5 s for each question it asks the owner (what
 // it offers, then the text in two encodings), and as long again for each part
 // of an incremental transfer, and it reads all of the text, however much, when
 // the box keeps 25 characters of it. Here an owner that has died, answers what
