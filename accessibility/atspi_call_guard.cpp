@@ -726,7 +726,7 @@ public:
         case AtSpiCallGuard::Placement::NotYet:
             break;
         }
-        if (m_looking.durationElapsed() >= patience)
+        if (std::chrono::milliseconds(m_looking.elapsed()) >= patience)
             say(QStringLiteral("Qt's accessibility bridge has not reached the accessibility bus in %1 s: screen "
                                "readers find the program once it does, and its calls are checked from then on.")
                     .arg(patience.count()));
