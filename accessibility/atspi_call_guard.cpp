@@ -5,6 +5,7 @@
 #include "atspi_call_guard.h"
 
 #include "clipboard_text.h"
+#include "entry_box.h"
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 
@@ -17,14 +18,18 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace pimarok {
@@ -569,8 +574,11 @@ constexpr Answer answers[] = {
      }},
     {editableTextInterface, QLatin1StringView("PasteText"),
      [](const Call &c) {
-         c.object->editableTextInterface()->insertText(c.intArgument(0),
-                                                       clipboardText(QClipboard::Clipboard).value_or(QString()));
+         // No more than the box can keep is read.
+         const auto *box = qobject_cast<const CharacterLimitedLineEdit *>(c.object->object());
+         const QString pasted
+             = clipboardText(QClipboard::Clipboard, box ? box->maxCharacters() : 0).value_or(QString());
+         c.object->editableTextInterface()->insertText(c.intArgument(0), pasted);
          return c.reply({true});
      }},
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -638,17 +646,19 @@ AtSpiCallGuard::AtSpiCallGuard(QDBusVirtualObject *bridge)
     , m_bridge(bridge)
 { }
 
-bool AtSpiCallGuard::tryInstall()
+AtSpiCallGuard::Placement AtSpiCallGuard::tryInstall()
 {
     QDBusConnection connection(bridgeConnection);
     if (!connection.isConnected())
-        return false;
+        return Placement::NotYet;
     QObject *registered = connection.objectRegisteredAt(objectsPath);
     if (qobject_cast<AtSpiCallGuard *>(registered))
-        return true;
+        return Placement::Guarded;
+    if (!registered)
+        return Placement::NotYet;
     auto *bridge = qobject_cast<QDBusVirtualObject *>(registered);
     if (!bridge)
-        return false;
+        return Placement::Impossible;
     qDBusRegisterMetaType<BusReference>();
     qDBusRegisterMetaType<QList<BusReference>>();
     auto *guard = new AtSpiCallGuard(bridge);
@@ -656,45 +666,101 @@ bool AtSpiCallGuard::tryInstall()
     if (!connection.registerVirtualObject(objectsPath, guard, QDBusConnection::SubPath)) {
         delete guard;
         connection.registerVirtualObject(objectsPath, bridge, QDBusConnection::SubPath);
-        return false;
+        return Placement::Impossible;
     }
-    return true;
+    return Placement::Guarded;
 }
 
 namespace {
 
-// Qt's bridge registers its objects right after it tells the activation
-// observers, within the same call: the guard follows from the event loop.
-class BridgeWatcher final : public QAccessible::ActivationObserver
+// Qt's bridge registers its objects once it has a connection to the
+// accessibility bus: within the call that tells the activation observers
+// when the bus is there at start, but only when it comes, if it comes later
+// (its launcher starts after the program, or is slow to answer). So the guard
+// looks again from the event loop while accessibility is wanted (active, or
+// asked for by QT_LINUX_ACCESSIBILITY_ALWAYS_ON), with pauses that double
+// from 50 ms to 1 s, and says once if it cannot stand in front of the
+// bridge: not after 10 s of looking, or not at all.
+class GuardPlacer final : public QObject, public QAccessible::ActivationObserver
 {
+    Q_OBJECT
+
 public:
-    BridgeWatcher() = default;
-    Q_DISABLE_COPY_MOVE(BridgeWatcher)
+    static constexpr std::chrono::milliseconds firstPause{50};
+    static constexpr std::chrono::milliseconds longestPause{1000};
+    static constexpr std::chrono::seconds patience{10};
+
+    explicit GuardPlacer(QObject *parent)
+        : QObject(parent)
+    {
+        m_retry.setSingleShot(true);
+        connect(&m_retry, &QTimer::timeout, this, &GuardPlacer::look);
+        QAccessible::installActivationObserver(this);
+    }
+    Q_DISABLE_COPY_MOVE(GuardPlacer)
+    ~GuardPlacer() override { QAccessible::removeActivationObserver(this); }
+
     void accessibilityActiveChanged(bool active) override
     {
-        if (active)
-            QTimer::singleShot(0, qApp, [] { AtSpiCallGuard::install(); });
+        if (active && !m_done) {
+            m_pause = firstPause;
+            m_retry.start(0);
+        }
     }
+
+    void look()
+    {
+        if (m_done || !(QAccessible::isActive() || qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")))
+            return;
+        if (!m_looking.isValid())
+            m_looking.start();
+        switch (AtSpiCallGuard::tryInstall()) {
+        case AtSpiCallGuard::Placement::Guarded:
+            m_done = true;
+            return;
+        case AtSpiCallGuard::Placement::Impossible:
+            m_done = true;
+            say(QStringLiteral("Qt's accessibility bridge is not one the guard can stand in front of: calls from "
+                               "screen readers reach it unchecked."));
+            return;
+        case AtSpiCallGuard::Placement::NotYet:
+            break;
+        }
+        if (std::chrono::milliseconds(m_looking.elapsed()) >= patience)
+            say(QStringLiteral("Qt's accessibility bridge has not reached the accessibility bus in %1 s: screen "
+                               "readers find the program once it does, and its calls are checked from then on.")
+                    .arg(patience.count()));
+        m_retry.start(m_pause);
+        m_pause = std::min(2 * m_pause, longestPause);
+    }
+
+private:
+    void say(const QString &line)
+    {
+        if (m_said)
+            return;
+        m_said = true;
+        std::fprintf(stderr, "pimarok: %s\n", qPrintable(line));
+        std::fflush(stderr);
+    }
+
+    QTimer m_retry;
+    QElapsedTimer m_looking;
+    std::chrono::milliseconds m_pause = firstPause;
+    bool m_done = false;
+    bool m_said = false;
 };
 
 } // namespace
 
 void AtSpiCallGuard::install()
 {
-    static BridgeWatcher *watcher = nullptr;
-    // Until accessibility is active there is no bridge, and no bus to ask.
-    if (QAccessible::isActive() && tryInstall()) {
-        if (watcher) {
-            QAccessible::removeActivationObserver(watcher);
-            delete watcher;
-            watcher = nullptr;
-        }
+    // Gone with the application object, and then null.
+    static QPointer<GuardPlacer> placer;
+    if (!qApp || placer)
         return;
-    }
-    if (!watcher) {
-        watcher = new BridgeWatcher;
-        QAccessible::installActivationObserver(watcher);
-    }
+    placer = new GuardPlacer(qApp);
+    placer->look();
 }
 
 QString AtSpiCallGuard::introspect(const QString &path) const
@@ -730,5 +796,7 @@ bool AtSpiCallGuard::handleMessage(const QDBusMessage &message, const QDBusConne
 }
 
 } // namespace pimarok
+
+#include "atspi_call_guard.moc"
 
 #endif

@@ -67,17 +67,21 @@ class AtSpiCallGuard final : public QDBusVirtualObject
     Q_OBJECT
 
 public:
-    // Puts the guard in front of the bridge once the bridge is on the bus,
-    // now or as soon as accessibility becomes active. Call once the
+    // Puts the guard in front of the bridge once the bridge is on the bus:
+    // now, or whenever it comes while accessibility is active. Call once the
     // application object exists; safe to call more than once.
     static void install();
+
+    enum class Placement { Guarded, NotYet, Impossible };
+    // One look: the guard in front of the bridge, no bridge on the bus yet,
+    // or a bridge the guard cannot stand in front of.
+    static Placement tryInstall();
 
     QString introspect(const QString &path) const override;
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
 
 private:
     explicit AtSpiCallGuard(QDBusVirtualObject *bridge);
-    static bool tryInstall();
     AtSpiObjectDescription describe(const QString &path);
 
     QPointer<QDBusVirtualObject> m_bridge;

@@ -19,6 +19,10 @@
 #if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 #include "atspi_call_guard.h"
 #endif
+#if defined(Q_OS_LINUX) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+#include "silent_buses.h"
+#endif
+
 #ifdef PIMAROK_WAYLAND_SHELL
 #include "buffer_scale_keeper.h"
 #include "qt_wayland_faults.h"
@@ -54,10 +58,14 @@ int main(int argc, char *argv[])
 {
     setApplicationNames();
     pimarok::ScaleSettingsCheck::run();
+#if defined(Q_OS_LINUX) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+    pimarok::leaveOutSilentBuses();
+#endif
     pimarok::switchOffQtDecorations();
     pimarok::DisplayCheck displayCheck;
     QApplication application(argc, argv);
     displayCheck.passed();
+    pimarok::ScaleSettingsCheck::runWithX11Resources();
     pimarok::sayWhenNoFonts();
     pimarok::installQtTranslations(application);
     pimarok::installAccessibleInterfaces();

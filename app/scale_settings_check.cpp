@@ -4,6 +4,7 @@
 
 #include "scale_settings_check.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,6 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#if defined(PIMAROK_XCB) && QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace pimarok {
 
@@ -115,14 +120,20 @@ QList<double> screenFactors(const QString &list)
 
 } // namespace
 
-void ScaleSettingsCheck::run()
+namespace {
+
+// Judges the settings as Qt combines them; `xftDpi` is the X server's
+// Xft.dpi resource where there is one (a null string before the display is
+// reached). Returns when they are sane; otherwise prints why and exits.
+void judge(const QString &xftDpi)
 {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
     const QString screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
     const QString dpi = qEnvironmentVariable("QT_FONT_DPI");
     const QString anyNumber = QStringLiteral("a number without control characters");
-    for (const auto &[name, value] : {std::pair{"QT_SCALE_FACTOR", &scale},
-                                      std::pair{"QT_SCREEN_SCALE_FACTORS", &screens}, std::pair{"QT_FONT_DPI", &dpi}}) {
+    for (const auto &[name, value] :
+         {std::pair{"QT_SCALE_FACTOR", &scale}, std::pair{"QT_SCREEN_SCALE_FACTORS", &screens},
+          std::pair{"QT_FONT_DPI", &dpi}, std::pair{"Xft.dpi", &xftDpi}}) {
         if (holdsControls(*value))
             fail(name, *value, anyNumber);
     }
@@ -135,22 +146,35 @@ void ScaleSettingsCheck::run()
     if (!dpi.isEmpty() && !isSaneFontDpi(dpi))
         fail("QT_FONT_DPI", dpi, QStringLiteral("a whole number of dots per inch from 24 to 768, such as 120"));
 
+    // Qt's X11 plugin takes Xft.dpi for the screen's resolution where it is a
+    // whole number above 0 and QT_FONT_DPI does not override it; the window
+    // is then scaled by its share of 96, unless QT_SCREEN_SCALE_FACTORS gives
+    // the screen's factor. Anything else Qt leaves aside, and so does this.
+    bool xftTaken = false;
+    const int xft = xftDpi.trimmed().toInt(&xftTaken);
+    xftTaken = xftTaken && xft > 0 && dpi.isEmpty();
+    if (xftTaken && !isSaneFontDpi(xftDpi))
+        fail("Xft.dpi", xftDpi,
+             QStringLiteral("a whole number of dots per inch from 24 to 768 in the X resources (xrdb), such as 120"));
+
     // Qt multiplies them: the window by the scale and the screen's factor, its
     // text by the font resolution's share of 96 on top. Each sane alone, they
     // must be sane together too.
     QStringList set;
-    for (const auto &[name, value] : {std::pair{"QT_SCALE_FACTOR", &scale},
-                                      std::pair{"QT_SCREEN_SCALE_FACTORS", &screens}, std::pair{"QT_FONT_DPI", &dpi}}) {
-        if (!value->isEmpty())
+    for (const auto &[name, value] :
+         {std::pair{"QT_SCALE_FACTOR", &scale}, std::pair{"QT_SCREEN_SCALE_FACTORS", &screens},
+          std::pair{"QT_FONT_DPI", &dpi}, std::pair{"Xft.dpi", &xftDpi}}) {
+        if (!value->isEmpty() && (value != &xftDpi || xftTaken))
             set.append(QStringLiteral("%1=%2").arg(QLatin1StringView(name), *value));
     }
     const double scaleFactor = scale.isEmpty() ? 1 : scale.toDouble();
     const double fontFactor = dpi.isEmpty() ? 1 : dpi.trimmed().toInt(nullptr, 0) / 96.0;
+    const double xftFactor = xftTaken && screens.isEmpty() ? xft / 96.0 : 1;
     for (const QList<double> factors = screenFactors(screens); const double screenFactor : factors) {
-        const double window = scaleFactor * screenFactor;
+        const double window = scaleFactor * screenFactor * xftFactor;
         const double text = window * fontFactor;
         const auto shown = [](double factor) {
-            return factor >= SmallestScale && factor <= LargestScale;
+            return factor >= ScaleSettingsCheck::SmallestScale && factor <= ScaleSettingsCheck::LargestScale;
         };
         if (!shown(window) || !shown(text))
             say(QStringLiteral("pimarok: %1 together scale the window %2 times and its text %3 times, where a "
@@ -159,6 +183,53 @@ void ScaleSettingsCheck::run()
                     .arg(window)
                     .arg(text));
     }
+}
+
+// The value of the last Xft.dpi line of the resources, as Qt's X11 plugin
+// reads them from a screen's root window; a null string where there is none.
+QString xftDpiResource(const QByteArray &resources)
+{
+    QString value;
+    for (const QList<QByteArray> lines = resources.split('\n'); const QByteArray &line : lines) {
+        if (line.startsWith("Xft.dpi:\t"))
+            value = QString::fromLatin1(line.sliced(9));
+    }
+    return value;
+}
+
+} // namespace
+
+void ScaleSettingsCheck::run() { judge(QString()); }
+
+void ScaleSettingsCheck::runWithX11Resources()
+{
+#if defined(PIMAROK_XCB) && QT_CONFIG(xcb)
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection)); roots.rem; xcb_screen_next(&roots)) {
+        // Read as Qt reads it, in parts of 32 KiB; more than a megabyte of
+        // resources is no desktop's.
+        QByteArray resources;
+        for (uint32_t offset = 0; offset < (1U << 20); offset += 32768) {
+            xcb_get_property_reply_t *reply
+                = xcb_get_property_reply(connection,
+                                         xcb_get_property(connection, false, roots.data->root,
+                                                          XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, offset / 4, 8192),
+                                         nullptr);
+            if (!reply)
+                break;
+            const int length = xcb_get_property_value_length(reply);
+            resources.append(static_cast<const char *>(xcb_get_property_value(reply)), length);
+            const bool more = reply->bytes_after > 0 && length > 0;
+            std::free(reply);
+            if (!more)
+                break;
+        }
+        judge(xftDpiResource(resources));
+    }
+#endif
 }
 
 } // namespace pimarok

@@ -33,6 +33,12 @@ inline constexpr int LargestFontDpi = 768;
 // Returns when every setting is sane; otherwise prints why and exits with status 1.
 void run();
 
+// The same, once the display is reached, with the X server's Xft.dpi
+// resource, which Qt's X11 plugin reads as the screens' resolution, judged
+// with the rest: 1 leaves no visible text, 100000 asks for a window as large
+// as X allows. Nothing to do on other platforms.
+void runWithX11Resources();
+
 } // namespace ScaleSettingsCheck
 
 } // namespace pimarok

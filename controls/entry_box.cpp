@@ -11,13 +11,16 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <functional>
@@ -100,7 +103,7 @@ void CharacterLimitedLineEdit::pasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    const std::optional<QString> pasted = clipboardText(mode);
+    const std::optional<QString> pasted = clipboardText(mode, maxCharacters());
     if (!pasted || (pasted->isEmpty() && !hasSelectedText()))
         return;
     const auto [from, to] = editedRange();
@@ -199,23 +202,23 @@ void CharacterLimitedLineEdit::mouseReleaseEvent(QMouseEvent *event)
 
 // A drop is cut to what fits where it lands. Moving text within the box
 // inserts before it removes, so it is left to QLineEdit: it adds nothing.
+// Another program's text is asked for once: QLineEdit, given a drop that
+// brought none, would ask again, and wait again.
 void CharacterLimitedLineEdit::dropEvent(QDropEvent *event)
 {
-    const QString dropped = event->mimeData()->text();
-    if (isReadOnly() || dropped.isNull() || (event->source() == this && event->dropAction() == Qt::MoveAction)) {
+    if (isReadOnly() || (event->source() == this && event->dropAction() == Qt::MoveAction)) {
         QLineEdit::dropEvent(event);
         return;
     }
+    const std::optional<QString> dropped = droppedText(*event, maxCharacters());
     const qsizetype at = cursorPositionAt(event->position().toPoint());
-    const LimitedEdit edit = limitedEdit(text(), at, at, dropped, maxCharacters());
+    const LimitedEdit edit = limitedEdit(text(), at, at, dropped.value_or(QString()), maxCharacters());
     if (edit.cut)
         emit inputRefused();
-    if (edit.inserted.isEmpty()) {
-        event->ignore();
-        return;
-    }
     QMimeData limitedData;
-    limitedData.setText(edit.inserted);
+    if (!edit.inserted.isEmpty())
+        limitedData.setText(edit.inserted);
+    // With no text QLineEdit only ends its drag cursor and refuses the drop.
     QDropEvent limited(event->position(), event->possibleActions(), &limitedData, event->buttons(), event->modifiers(),
                        event->type());
     limited.setDropAction(event->dropAction());
@@ -224,16 +227,45 @@ void CharacterLimitedLineEdit::dropEvent(QDropEvent *event)
     event->setAccepted(limited.isAccepted());
 }
 
-// The menu's own "Paste" would ask the clipboard for text as QLineEdit does,
-// uncut; it pastes as the keys do instead.
+// QLineEdit's own menu asks the clipboard for its whole text to know whether
+// to offer "Paste", through Qt's clipboard, which asks the owner three times
+// and waits for each. This one has the same entries, in Qt's own words, and
+// knows that from the X server alone; its "Paste" pastes as the keys do.
+QMenu *CharacterLimitedLineEdit::createMenu()
+{
+    auto *menu = new QMenu(this);
+    const auto add = [&](const char *words, const char *name, QKeySequence::StandardKey key, bool enabled, auto act) {
+        QString label = QCoreApplication::translate("QLineEdit", words);
+        // As QLineEdit shows them: after a tab, where the style shows shortcuts in menus.
+        if (const QKeySequence keys(key); !keys.isEmpty()
+            && QGuiApplication::styleHints()->showShortcutsInContextMenus()
+            && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+            label += u'\t' + keys.toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(label);
+        action->setObjectName(QLatin1StringView(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, act);
+    };
+    const bool editable = !isReadOnly();
+    const bool shown = echoMode() == QLineEdit::Normal;
+    add("&Undo", "edit-undo", QKeySequence::Undo, editable && isUndoAvailable(), &QLineEdit::undo);
+    add("&Redo", "edit-redo", QKeySequence::Redo, editable && isRedoAvailable(), &QLineEdit::redo);
+    menu->addSeparator();
+    add("Cu&t", "edit-cut", QKeySequence::Cut, editable && hasSelectedText() && shown, &QLineEdit::cut);
+    add("&Copy", "edit-copy", QKeySequence::Copy, hasSelectedText() && shown, &QLineEdit::copy);
+    add("&Paste", "edit-paste", QKeySequence::Paste, editable && clipboardMayHoldText(QClipboard::Clipboard),
+        [this] { pasteFrom(QClipboard::Clipboard); });
+    add("Delete", "edit-delete", QKeySequence::UnknownKey, editable && hasSelectedText(), &QLineEdit::del);
+    menu->addSeparator();
+    add("Select All", "select-all", QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
+        &QLineEdit::selectAll);
+    return menu;
+}
+
 void CharacterLimitedLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
+    QMenu *menu = createMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
-    }
     menu->popup(event->globalPos());
 }
 

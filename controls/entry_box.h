@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace pimarok {
 
@@ -39,6 +40,10 @@ public:
     // offset past the end appends, one before the start inserts at the start.
     // The cursor ends after what was put in.
     void replaceRange(qsizetype from, qsizetype to, const QString &text);
+
+    // The box's context menu, QLineEdit's entries in its own words: made
+    // without asking the clipboard's owner anything.
+    QMenu *createMenu();
 
 signals:
     // An edit was refused or cut to keep within the limit: emitted once per

@@ -400,7 +400,7 @@ void EntryBoxTest::contextMenuInBulgarian()
 {
     QVERIFY2(installQtTranslations(*qApp), "Qt's translations (Debian's qt6-translations-l10n) are missing");
     WindowFixture f;
-    const std::unique_ptr<QMenu> menu(f.entry()->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu(f.entry()->createMenu());
     QStringList words;
     for (const QList<QAction *> actions = menu->actions(); const QAction *action : actions) {
         if (!action->isSeparator())

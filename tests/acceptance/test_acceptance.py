@@ -432,5 +432,74 @@ class ScaleSettings(unittest.TestCase):
                 self.assertIn("cannot open a display", self.run_program(name, value))
 
 
+def set_x_resources(env, text):
+    """Sets the X resources of the server's screen as xrdb does: the root
+    window's RESOURCE_MANAGER, where Qt reads Xft.dpi."""
+    from Xlib import Xatom, display  # pylint: disable=import-outside-toplevel
+    server = display.Display(env["DISPLAY"])
+    try:
+        root = server.screen().root
+        root.change_property(server.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode("latin-1"))
+        server.sync()
+    finally:
+        server.close()
+
+
+class XftDpiSetting(unittest.TestCase):
+    """The X server's Xft.dpi, which Qt takes for the screens' resolution, is
+    judged as the scale settings are, alone and with them: one that leaves no
+    usable window stops the program with one line, printed escaped."""
+
+    @classmethod
+    def setUpClass(cls):
+        missing = tools_missing()
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        cls.server = XServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        set_x_resources(cls.server.env, "")
+        cls.server.close()
+
+    def run_with(self, resources, settings=None):
+        set_x_resources(self.server.env, resources)
+        env = {key: v for key, v in self.server.env.items()
+               if key not in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI")}
+        env.update(settings or {})
+        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
+        lines = result.stderr.strip().splitlines()
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(len(lines), 1, result.stderr)
+        return lines[0]
+
+    def test_bad_xft_dpi_stops_with_one_line(self):
+        for value, shown in [("1", "1"), ("100000", "100000"), ("12", "12"),
+                             ("96\x1b[2J", "96\\x1b[2J"), ("96\r", "96\\x0d")]:
+            with self.subTest(value=value):
+                line = self.run_with(f"Xft.antialias:\t1\nXft.dpi:\t{value}\n")
+                self.assertIn(f"Xft.dpi={shown} is no scale", line)
+                self.assertNotIn("\x1b", line)
+
+    def test_xft_dpi_sane_alone_but_not_with_the_scale_stops_with_one_line(self):
+        line = self.run_with("Xft.dpi:\t192\n", {"QT_SCALE_FACTOR": "8"})
+        self.assertIn("QT_SCALE_FACTOR=8 with Xft.dpi=192", line)
+        self.assertIn(" 16 times", line)
+
+    def test_sane_xft_dpi_shows_the_window(self):
+        # 144 scales the window by one and a half; what Qt leaves aside (no
+        # number, 0) leaves it as it is.
+        for resources, scale in [("Xft.dpi:\t144\n", 1.5), ("Xft.dpi:\tmany\n", 1), ("Xft.dpi:\t0\n", 1)]:
+            with self.subTest(resources=resources):
+                set_x_resources(self.server.env, resources)
+                program = Program(self.server, PROGRAM, scale=scale)
+                try:
+                    width, height = program.geometry()
+                    self.assertAlmostEqual(width, 524 * scale, delta=2)
+                    self.assertAlmostEqual(height, 345 * scale, delta=2)
+                finally:
+                    program.close()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

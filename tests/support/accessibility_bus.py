@@ -62,9 +62,12 @@ class DesktopSession:
     """Xvfb, a session bus and the accessibility bus, as a desktop with a
     screen reader running would have them."""
 
-    def __init__(self):
+    def __init__(self, accessibility_bus=True):
+        """With `accessibility_bus=False` the accessibility bus is left for
+        start_accessibility_bus(), as on a desktop where it comes late."""
         self._started = []  # processes or ids of processes, ended in reverse order
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="pimarok-atspi-")
+        self._accessibility_bus_at_start = accessibility_bus
         try:
             self._start()
         except BaseException:
@@ -84,7 +87,10 @@ class DesktopSession:
         self.bus_address = self._start_session_bus()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         self.session_bus = Bus(self.bus_address)
+        if self._accessibility_bus_at_start:
+            self.start_accessibility_bus()
 
+    def start_accessibility_bus(self):
         # Started by hand rather than by D-Bus activation, so that its id is
         # known. Asking for the accessibility bus's address before the
         # launcher owns its name would activate a second launcher.
