@@ -124,4 +124,3 @@ void TitleBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace pimarok
-

@@ -21,7 +21,8 @@ namespace {
 // The top level of the program's own with this X window, if it has one.
 QWindow *topLevelWithId(xcb_window_t id)
 {
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
         if (window->handle() && window->winId() == id)
             return window;
     }

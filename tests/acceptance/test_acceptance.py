@@ -11,7 +11,6 @@ import pathlib
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
 from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, LAVENDER, cell_centre,

@@ -206,8 +206,13 @@ class TheTree(ScreenReaderCase):
         expected = [(R.LABEL, "Пимарок"), (R.PANEL, "Редица от 25 полета, всички празни"),
                     (R.LABEL, "Начало"), (R.LABEL, "Съдържание на бележката"), (R.LIST, "Начална позиция"),
                     (R.TEXT, "Съдържание на бележката"), (R.PUSH_BUTTON, "Въведи"), (R.PUSH_BUTTON, "Чисти"),
-                    (R.TEXT, "Условие на задачата"), (R.NOTIFICATION, "")]
-        self.assertEqual(controls, expected)
+                    (R.TEXT, "Условие на задачата")]
+        # Then the notices that speak the announcements, nameless until the
+        # first: one, or two taking turns where Qt has no announcement event.
+        self.assertEqual(controls[:len(expected)], expected)
+        notices = controls[len(expected):]
+        self.assertIn(len(notices), (1, 2))
+        self.assertEqual(set(notices), {(R.NOTIFICATION, "")})
         row = self.row()
         self.assertEqual([(c.get_role(), c.get_name()) for c in self.children(row)],
                          [(R.LABEL, f"Поле {n}: празно") for n in range(1, CELLS + 1)])

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import unittest
 
-from desktops import (BUTTON_ROOM, CLOSE_BUTTON_MARGIN, CLOSE_BUTTON_WIDTH, OWN_BORDER, GnomeShell, WaylandProgram,
+from desktops import (BUTTON_ROOM, CLOSE_BUTTON_MARGIN, CLOSE_BUTTON_WIDTH, GnomeShell, WaylandProgram,
                       check_own_title_bar, differing_pixels, find_client_area, own_title_bar_height, settled,
                       tools_missing)
 from support.design import CLIENT_SIZE, GREEN
@@ -66,9 +66,11 @@ CLOSE_ROOM = BUTTON_ROOM
 def missing_tools():
     missing = tools_missing("gnome-shell", "gsettings")
     try:
+        import importlib
         import gi
         gi.require_version("Gtk", "4.0")
-        from gi.repository import Gio, Gtk  # noqa: F401
+        for module in ("gi.repository.Gio", "gi.repository.Gtk"):
+            importlib.import_module(module)
     except (ImportError, ValueError):
         missing.append("python3-gi with GTK 4 (gir1.2-gtk-4.0)")
     return missing

@@ -28,7 +28,10 @@ import tempfile
 import unittest
 import uuid
 
-import hiding_engine
+try:
+    import hiding_engine
+except (ImportError, ValueError) as missing:  # IBus's GObject bindings
+    raise SystemExit(f"missing test tools: gir1.2-ibus-1.0 ({missing})") from None
 from support import accessibility_bus
 from support.processes import end_child, end_process, wait_until
 from support.x11 import Screenshot
