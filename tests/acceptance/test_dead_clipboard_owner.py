@@ -20,7 +20,7 @@ import time
 import unittest
 
 from support.design import ENTRY_BOX
-from support.processes import end_child
+from support.processes import end_child, wait_until
 from support.program import Program, tools_missing
 from support.x11 import XServer
 
@@ -172,10 +172,11 @@ class OwnersThatMisbehave(unittest.TestCase):
         }
 
     def seconds_until(self, condition):
+        """Seconds until `condition` holds; a screenshot that fails meanwhile
+        (the X server refuses one now and then under load) counts as not yet,
+        as everywhere in the tests."""
         started = time.monotonic()
-        while not condition():
-            self.assertLess(time.monotonic() - started, 30, "the window never answered")
-            time.sleep(0.05)
+        wait_until(condition, timeout=30, what="the window answering again", pause=0.05)
         return time.monotonic() - started
 
     def test_owners_that_send_nothing_in_time_cost_one_wait(self):
