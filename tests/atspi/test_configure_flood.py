@@ -31,6 +31,8 @@ CONFIGURES = 25_000
 MEMORY_GROWTH_KIB = 10 * 1024
 # Sizes a client may claim, besides random ones.
 ODD_SIZES = [(65535, 65535), (0, 0), (1, 1), (65535, 1), (1, 65535), (32767, 32767)]
+# 64 MiB of backing store at four bytes a pixel, well past the bound.
+LAST_SIZE = (4096, 4096)
 
 
 def setUpModule():
@@ -52,7 +54,8 @@ def send_configures(x, window_id, own_size, count):
     """Sends `count` ConfigureNotify events of a client's making to the
     window: a third with the window's own size, as a window manager would send
     one, but at a place where the window is not; the rest with odd or random
-    sizes. Returns once the X server has taken them all."""
+    sizes; then one more of LAST_SIZE. Returns once the X server has taken
+    them all."""
     window = x.create_resource_object("window", window_id)
     rng = random.Random(20261219)
     for i in range(count):
@@ -69,6 +72,12 @@ def send_configures(x, window_id, own_size, count):
         window.send_event(configure, event_mask=X.StructureNotifyMask)
         if i % 1000 == 999:
             x.sync()
+    # The last one claims a size far beyond the window's, so that a window
+    # that takes such events is left at it, and draws there, however few of
+    # the flood it got to draw between.
+    window.send_event(event.ConfigureNotify(window=window, event=window, x=0, y=0, width=LAST_SIZE[0],
+                                            height=LAST_SIZE[1], border_width=0, above_sibling=X.NONE,
+                                            override=0), event_mask=X.StructureNotifyMask)
     x.sync()
 
 
