@@ -45,9 +45,10 @@ def tearDownModule():
 
 
 def peak_kib(pid):
-    """The most memory the process has held (its high-water mark), in KiB."""
+    """The most memory the process has held (its high-water mark), in KiB;
+    0 for a process that has ended."""
     with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+        return next((int(line.split()[1]) for line in status if line.startswith("VmHWM:")), 0)
 
 
 def send_configures(x, window_id, own_size, count):
@@ -166,12 +167,19 @@ class QtStillTrustsMadeUpConfigures(unittest.TestCase):
         errors.seek(0)
         named = re.search(rb"trusts-synthetic-configure=(\d)", errors.read())
         self.assertIsNotNone(named, "the plain window names the faults worked around")
-        sized_by_the_flood = lambda: peak_kib(plain.pid) - memory > MEMORY_GROWTH_KIB
+
+        def taken_by_the_flood():
+            """Whether Qt sized the window's backing store as the flood said,
+            or died of it (a sanitizer build's allocator refuses some sizes)."""
+            if plain.poll() is not None:
+                return True
+            return peak_kib(plain.pid) - memory > MEMORY_GROWTH_KIB
+
         if named.group(1) == b"1":
-            wait_until(sized_by_the_flood, timeout=10, what="the plain window's backing store sized by the flood")
+            wait_until(taken_by_the_flood, timeout=10, what="the plain window's backing store sized by the flood")
         else:
             with self.assertRaises(AssertionError, msg="this Qt takes made-up configures again"):
-                wait_until(sized_by_the_flood, timeout=3)
+                wait_until(taken_by_the_flood, timeout=3)
 
 
 if __name__ == "__main__":
