@@ -20,7 +20,7 @@ import time
 import unittest
 
 from support.design import ENTRY_BOX
-from support.processes import end_child, wait_until
+from support.processes import end_child, run, wait_until
 from support.program import Program, tools_missing
 from support.x11 import XServer
 
@@ -171,6 +171,12 @@ class OwnersThatMisbehave(unittest.TestCase):
                                                                    str(y), "click", "2"))],
         }
 
+    def windows_shown(self):
+        """The program's windows on the screen: its main window, and its menu while that is open."""
+        listed = run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.process.pid),
+                     env=self.server.env, check=False).stdout
+        return len(listed.split())
+
     def seconds_until(self, condition):
         """Seconds until `condition` holds; a screenshot that fails meanwhile
         (the X server refuses one now and then under load) counts as not yet,
@@ -255,8 +261,13 @@ class OwnersThatMisbehave(unittest.TestCase):
         empty = self.empty_box()
         x, y = ENTRY_BOX
         started = time.monotonic()
+        shown = self.windows_shown()
         self.app.xdotool("mousemove", "--window", self.app.window, str(x), str(y), "click", "3")
+        # Escape closes the menu only once the menu is there: pressed before,
+        # it goes to the box, and the letters after it to the menu.
+        self.seconds_until(lambda: self.windows_shown() > shown)
         self.app.xdotool("key", "Escape")
+        self.seconds_until(lambda: self.windows_shown() == shown)
         self.app.xdotool("type", "--delay", "20", "ЖЖЖ")
         waited = time.monotonic() - started + self.seconds_until(lambda: self.ink_in_entry_box() >= empty + 40)
         self.assertLess(waited, ONE_WAIT, f"the menu waited {waited:.1f} s")

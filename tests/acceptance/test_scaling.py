@@ -18,7 +18,7 @@ import os
 import pathlib
 import unittest
 
-from support.design import (BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, HEADINGS,
+from support.design import (BLACK, BUTTONS, CELL_TWIPS, ENTRY_BOX, GREEN, HEADING, HEADINGS,
                             LAVENDER, cell_centre, to_device)
 from support.processes import run
 from support.screens import border_width, box_faults, edge, find_cells, run_length
@@ -72,7 +72,7 @@ class Session:
     def message(self, text):
         self.app.click(*ENTRY_BOX)
         self.app.paste(text)
-        self.app.click(*ENTER_BUTTON)
+        self.app.press_enter()
 
     def act(self):
         self.start = self.app.screenshot()
@@ -123,7 +123,7 @@ class MovedSession:
             try:
                 self.app.click(*ENTRY_BOX)
                 self.app.paste(self.text)
-                self.app.click(*ENTER_BUTTON)
+                self.app.press_enter()
                 self.app.xdotool("windowmove", self.app.window, "1400", "50")
                 self.app.scale = self.scale
                 # Cell 10, empty, is where the window's background was at scale 1.
