@@ -562,7 +562,7 @@ class InputMethodCase(ScreenReader, unittest.TestCase):
     def control(self, name):
         """The control that takes the focus called `name` (not the heading of the same name)."""
         return next(c for c in self.children(self.frame)
-                    if c.get_name() == name and c.get_role() in (Atspi.Role.TEXT, Atspi.Role.LIST, Atspi.Role.BUTTON))
+                    if c.get_name() == name and c.get_role() in (Atspi.Role.TEXT, Atspi.Role.LIST, Atspi.Role.PUSH_BUTTON))
 
     def entry_box(self):
         return self.control(ENTRY_BOX)
