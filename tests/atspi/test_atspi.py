@@ -13,7 +13,7 @@ import re
 import unittest
 
 from support import accessibility_bus
-from support.processes import wait_until
+from support.screen_reader import ScreenReader
 
 Atspi = None  # imported once the session's bus addresses are in the environment
 GLib = None
@@ -54,7 +54,7 @@ def tearDownModule():
     SESSION.close()
 
 
-class ScreenReaderCase(unittest.TestCase):
+class ScreenReaderCase(ScreenReader, unittest.TestCase):
     def setUp(self):
         self.program = accessibility_bus.Program(SESSION, accessibility_bus.program_path())
         self.addCleanup(self.program.close)
@@ -73,37 +73,6 @@ class ScreenReaderCase(unittest.TestCase):
         self.events.clear()
 
     # -- the screen reader's side -----------------------------------------
-
-    def find_application(self):
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_process_id() == self.program.process.pid:
-                return app
-        return None
-
-    @staticmethod
-    def pump():
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-
-    def settle(self):
-        """Makes sure every event the program sent so far has arrived: the
-        program answers calls in order on one connection, so the events it
-        sent before answering this one are in by the time the answer is."""
-        self.frame.clear_cache()
-        self.frame.get_child_count()
-        self.pump()
-
-    def wait_for(self, condition, what, timeout=30.0):
-        def pumped():
-            self.pump()
-            return condition()
-        return wait_until(pumped, timeout, what, pause=0.02)
-
-    def children(self, accessible):
-        return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
 
     def control(self, role, name):
         return next(c for c in self.children(self.frame) if c.get_role() == role and c.get_name() == name)

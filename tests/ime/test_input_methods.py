@@ -15,7 +15,16 @@ With IBus, a small engine of the test's own (hiding_engine.py) cancels a
 composition as IBus's pinyin engine does, by hiding it.
 
 mozc's server refuses to run as root: when the test runs as root, the daemon
-runs as an unprivileged user, on a session bus that lets both in."""
+runs as an unprivileged user, on a session bus that lets both in.
+
+The second argument, x11 (the default) or sway, is the desktop. On sway the
+keys come from a virtual keyboard (wtype), as sway's clients send them, and
+the screen is sway's; a keyboard user reaches the controls with Tab, since
+sway gives the test no pointer. Fcitx 5 is sway's input method there (its
+Wayland frontend), and the program reaches it in one of two ways: over D-Bus
+through Fcitx's own module for Qt, or through the compositor, where Qt speaks
+the text-input protocol that sway offers (version 3). sway and Fcitx refuse
+root: both run as the unprivileged user."""
 
 import ctypes
 import os
@@ -25,6 +34,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 import uuid
 
@@ -32,11 +42,14 @@ try:
     import hiding_engine
 except (ImportError, ValueError) as missing:  # IBus's GObject bindings
     raise SystemExit(f"missing test tools: gir1.2-ibus-1.0 ({missing})") from None
+from desktop.desktops import Sway, WaylandProgram, as_unprivileged, find_client_area
 from support import accessibility_bus
-from support.processes import end_child, end_process, wait_until
+from support.processes import SessionBus, end_child, end_process, run, wait_until
+from support.screen_reader import ScreenReader
 from support.x11 import Screenshot
 
 ENGINE = sys.argv.pop(1) if len(sys.argv) > 1 else "ibus"
+DESKTOP = sys.argv.pop(1) if len(sys.argv) > 1 and sys.argv[1] in ("x11", "sway") else "x11"
 
 Atspi = None  # imported once the session's bus addresses are in the environment
 GLib = None
@@ -46,11 +59,17 @@ NOTHING_PLACED = "Нищо не е поставено: бележката е п�
 SHOWING = "object:state-changed:showing"
 ANNOUNCED = "object:announcement"
 
-# Logical pixels of the window: points to click, and the inside of the entry box.
-ENTRY_BOX = (288, 109)
-ENTER_BUTTON = (188, 148)
-CLEAR_BUTTON = (388, 148)
+# The controls that take the focus, in the order Tab goes through them, and
+# where a click reaches them (logical pixels of the window); the inside of
+# the entry box.
+STATEMENT = "Условие на задачата"
+ENTRY_BOX = "Съдържание на бележката"
+ENTER_BUTTON = "Въведи"
+CLEAR_BUTTON = "Чисти"
+TAB_ORDER = (STATEMENT, "Начална позиция", ENTRY_BOX, ENTER_BUTTON, CLEAR_BUTTON)
+POINTS = {ENTRY_BOX: (288, 109), ENTER_BUTTON: (188, 148), CLEAR_BUTTON: (388, 148)}
 BOX_INSIDE = (139, 99, 299, 21)
+CLEARED = "Полетата са изчистени. Началото е 1."
 
 # Romaji and the kana the engines compose from it, five at a time.
 FIVE = {"aiueo": "あいうえお", "kakikukeko": "かきくけこ", "sasisuseso": "さしすせそ",
@@ -116,45 +135,21 @@ def descendants_of(pid):
     return found
 
 
-_BUS_FOR_TWO_USERS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={directory}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
-
 class InputMethodSession(accessibility_bus.DesktopSession):
     """The desktop session with a session bus that the unprivileged daemon
-    may join as well: its socket in a directory everyone can reach."""
+    may join as well, and a directory every user reaches for its home."""
 
     def _start_session_bus(self):
         self.shared_dir = tempfile.mkdtemp(prefix="pimarok-ime-")
         os.chmod(self.shared_dir, 0o755)
-        config = pathlib.Path(self.shared_dir, "bus.conf")
-        config.write_text(_BUS_FOR_TWO_USERS.format(directory=self.shared_dir))
-        bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile",
-                                "--print-address=1"], env=self.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL, text=True)
-        address = bus.stdout.readline().strip()
-        bus.stdout.close()
-        self._remember("session bus", bus)
-        if not address:
-            raise RuntimeError("the session bus did not start")
-        for socket in pathlib.Path(self.shared_dir).glob("dbus-*"):
-            os.chmod(socket, 0o777)
-        return address
+        self._bus = SessionBus(self.env, everyone=True)
+        self._remember("session bus", self._bus.process)
+        return self._bus.address
 
     def close(self):
         super().close()
+        if getattr(self, "_bus", None):
+            self._bus.close()
         if getattr(self, "shared_dir", None):
             shutil.rmtree(self.shared_dir, ignore_errors=True)
 
@@ -163,13 +158,15 @@ class Daemon:
     """The input method's daemon, started here; it and every process it
     started are ended here by their ids."""
 
-    def __init__(self, session):
+    def __init__(self, session, desk):
         self.session = session
+        self.desk = desk
         self.home = tempfile.mkdtemp(prefix="pimarok-ime-home-", dir=session.shared_dir)
         self.as_root = os.geteuid() == 0
         self.env = dict(session.env, HOME=self.home, XDG_CONFIG_HOME=f"{self.home}/config",
                         XDG_DATA_HOME=f"{self.home}/data", XDG_CACHE_HOME=f"{self.home}/cache",
                         XDG_RUNTIME_DIR=f"{self.home}/runtime")
+        desk.show_to(self.env)
         self.log = tempfile.TemporaryFile()
         self.process = None
         try:
@@ -314,7 +311,11 @@ class Fcitx5(Daemon):
         (config / "profile").write_text(FCITX_PROFILE)
         (config / "config").write_text(FCITX_CONFIG)
         self.hand_over()
-        self.start(["fcitx5", "--disable=all", "--enable=dbus,dbusfrontend,keyboard,mozc,xcb,classicui"], unprivileged=True)
+        # Its frontend for the desktop's own input method protocol: the X
+        # connection, or sway's input method (Fcitx's Wayland frontend).
+        frontends = "xcb" if self.desk.name == "x11" else "wayland,waylandim"
+        self.start(["fcitx5", "--disable=all", f"--enable=dbus,dbusfrontend,keyboard,mozc,{frontends},classicui"],
+                   unprivileged=True)
         try:
             wait_until(self._on_the_bus, 30, "Fcitx 5 on the session bus")
         except AssertionError as failure:
@@ -332,14 +333,125 @@ class Fcitx5(Daemon):
         return {"QT_IM_MODULE": "fcitx"}
 
 
+class X11Desk:
+    """The session's X server: the program's window in it, keys and clicks
+    through xdotool, pictures of the window."""
+
+    name = "x11"
+    pointer = True
+
+    def __init__(self, session):
+        self.session = session
+
+    def show_to(self, env):
+        pass
+
+    def start(self, extra_env):
+        return X11Program(self.session, accessibility_bus.program_path(), extra_env)
+
+    @staticmethod
+    def errors(program):
+        return program.close()
+
+    def xdotool(self, program, *arguments):
+        return program._xdotool(*arguments)
+
+    def type(self, program, text):
+        self.xdotool(program, "type", "--delay", "30", text)
+
+    def key(self, program, key):
+        self.xdotool(program, "key", key)
+
+    def click(self, program, x, y):
+        self.xdotool(program, "mousemove", "--window", program.window, str(x), str(y), "click", "1")
+
+    def window_picture(self, program):
+        return Screenshot.of_window(self.session.env, program.window), (0, 0)
+
+    def close(self):
+        pass
+
+
+class SwayDesk:
+    """sway, as the unprivileged user, its clients' keys from a virtual
+    keyboard (wtype). The program runs as the test's user, beside the
+    session's buses, with sway's socket named by its path."""
+
+    name = "sway"
+    pointer = False
+
+    def __init__(self, session):
+        self.session = session
+        self.sway = Sway()
+        self.socket = str(self.sway.runtime / self.sway.env["WAYLAND_DISPLAY"])
+        # sway's seat has a keyboard only while a virtual one is there: each
+        # wtype's keyboard would come with its first key already down (which
+        # a client takes for held, not pressed) and leave with the window's
+        # focus. One that stays, and types nothing, keeps the seat's.
+        self.keyboard = subprocess.Popen(as_unprivileged(["wtype", "-s", "86400000"]), env=self.sway.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: any(device["type"] == "keyboard" for device in self.sway.swaymsg("-t", "get_inputs")),
+                       what="sway's seat with a keyboard")
+        except BaseException:
+            self.close()
+            raise
+
+    def show_to(self, env):
+        env.pop("DISPLAY", None)
+        env["WAYLAND_DISPLAY"] = self.socket
+
+    def start(self, extra_env):
+        env = dict(self.session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **extra_env)
+        self.show_to(env)
+        program = WaylandProgram(types.SimpleNamespace(env=env), accessibility_bus.program_path())
+        try:
+            program.origin = wait_until(lambda: self.client_area(program), what="the window on sway's screen")
+        except BaseException:
+            program.close()
+            raise
+        return program
+
+    def client_area(self, program):
+        if program.process.poll() is not None:
+            raise AssertionError(f"the program ended with {program.process.returncode}:\n{program.printed()}")
+        return find_client_area(self.sway.screenshot())
+
+    @staticmethod
+    def errors(program):
+        printed = program.printed()
+        program.close()
+        return printed
+
+    def wtype(self, *arguments):
+        run(*as_unprivileged(["wtype", *arguments]), env=self.sway.env)
+
+    def type(self, program, text):
+        self.wtype("-d", "30", text)
+
+    def key(self, program, key):
+        """A key in xdotool's names: "Return", "ctrl+z"."""
+        *modifiers, name = key.split("+")
+        pressed = [word for modifier in modifiers for word in ("-M", modifier)]
+        released = [word for modifier in reversed(modifiers) for word in ("-m", modifier)]
+        self.wtype(*pressed, "-k", name, *released)
+
+    def window_picture(self, program):
+        return self.sway.screenshot(), program.origin
+
+    def close(self):
+        end_child(self.keyboard)
+        self.sway.close()
+
 
 SESSION = None
+DESK = None
 DAEMON = None
 MACHINE_ID = None
 
 
 def setUpModule():
-    global Atspi, GLib, SESSION, DAEMON
+    global Atspi, GLib, SESSION, DESK, DAEMON
     adopt_orphans()
     global MACHINE_ID
     MACHINE_ID = give_the_machine_an_id()
@@ -355,8 +467,11 @@ def setUpModule():
         # slow to answer beside a busy make test (the client's own timeout
         # is under a second).
         Atspi.set_timeout(20000, 30000)
-        DAEMON = (IBus if ENGINE == "ibus" else Fcitx5)(session)
+        DESK = (SwayDesk if DESKTOP == "sway" else X11Desk)(session)
+        DAEMON = (IBus if ENGINE == "ibus" else Fcitx5)(session, DESK)
     except BaseException:
+        if DESK is not None:
+            DESK.close()
         session.close()
         raise
     SESSION = session
@@ -367,13 +482,14 @@ def tearDownModule():
         if DAEMON is not None:
             DAEMON.close()
     finally:
+        DESK.close()
         SESSION.close()
         if MACHINE_ID is not None:
             subprocess.run(["umount", "/etc/machine-id"], capture_output=True)
             MACHINE_ID.close()
 
 
-class Program(accessibility_bus.Program):
+class X11Program(accessibility_bus.Program):
     def __init__(self, session, executable, extra_env):
         saved = session.env
         session.env = dict(saved, **extra_env)
@@ -383,14 +499,20 @@ class Program(accessibility_bus.Program):
             session.env = saved
 
 
-class InputMethodCase(unittest.TestCase):
-    """The program with the entry box focused, the engine `engine` in it."""
+class InputMethodCase(ScreenReader, unittest.TestCase):
+    """The program with the entry box focused, the engine `engine` in it,
+    reached through the input method module `im_module` (None: the
+    daemon's own module for Qt)."""
 
     engine = "anthy"
+    im_module = None
 
     def setUp(self):
         DAEMON.use(self.engine)
-        self.program = Program(SESSION, accessibility_bus.program_path(), DAEMON.program_env())
+        extra_env = DAEMON.program_env()
+        if self.im_module:
+            extra_env["QT_IM_MODULE"] = self.im_module
+        self.program = DESK.start(extra_env)
         self.addCleanup(self.close_program)
         self.said = []
         self.listener = Atspi.EventListener.new(self.heard)
@@ -398,13 +520,12 @@ class InputMethodCase(unittest.TestCase):
             self.listener.register(kind)
             self.addCleanup(self.listener.deregister, kind)
         self.app = self.wait_for(self.find_application, "the program on the accessibility bus")
-        self.frame = self.app.get_child_at_index(0)
-        self.wait_for(lambda: len(self.cells()) == 25, "the window's controls")
-        self.click(*ENTRY_BOX)
-        self.wait_for(lambda: self.has_state(self.entry_box(), "FOCUSED"), "the entry box focused")
+        self.frame = self.wait_for(self.window, "the window on the accessibility bus")
+        self.wait_for(lambda: len(self.cells()) == 25 and self.focused() == STATEMENT, "the window's controls")
+        self.go_to(ENTRY_BOX)
 
     def close_program(self):
-        errors = self.program.close()
+        errors = DESK.errors(self.program)
         for marker in ("AddressSanitizer", "runtime error:", "LeakSanitizer"):
             self.assertNotIn(marker, errors)
 
@@ -420,42 +541,41 @@ class InputMethodCase(unittest.TestCase):
                 event.source.get_role() in (Atspi.Role.NOTIFICATION, Atspi.Role.ALERT):
             self.said.append(event.source.get_name())
 
-    def find_application(self):
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_process_id() == self.program.process.pid:
-                return app
-        return None
-
-    @staticmethod
-    def pump():
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-
-    def settle(self):
-        """Every event the program sent before it answered this call is in."""
-        self.frame.clear_cache()
-        self.frame.get_child_count()
-        self.pump()
-
     def wait_for(self, condition, what, timeout=30.0):
-        def pumped():
-            self.pump()
-            return condition()
         try:
-            return wait_until(pumped, timeout, what, pause=0.02)
+            return super().wait_for(condition, what, timeout)
         except AssertionError as failure:
             seen = f" (the box held {self.box_text()!r}; heard: {self.said})" if hasattr(self, "frame") else ""
             raise AssertionError(f"{failure}{seen}") from None
 
-    def children(self, accessible):
-        return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+    def window(self):
+        """The object that holds the window's controls: the application's
+        window, or on Wayland the one inside the frame the program draws
+        round it."""
+        def holding(accessible, depth):
+            children = self.children(accessible)
+            if any(child.get_role() == Atspi.Role.PANEL for child in children):
+                return accessible
+            return next(filter(None, (holding(child, depth - 1) for child in children)), None) if depth else None
+        return holding(self.app, 2)
+
+    def control(self, name):
+        """The control that takes the focus called `name` (not the heading of the same name)."""
+        return next(c for c in self.children(self.frame)
+                    if c.get_name() == name and c.get_role() in (Atspi.Role.TEXT, Atspi.Role.LIST, Atspi.Role.PUSH_BUTTON))
 
     def entry_box(self):
-        return next(c for c in self.children(self.frame)
-                    if c.get_role() == Atspi.Role.TEXT and c.get_name() == "Съдържание на бележката")
+        return self.control(ENTRY_BOX)
+
+    def focused(self):
+        """The name of the control that has the focus, or None. A list with
+        the focus shows it on its current entry."""
+        for name in TAB_ORDER:
+            control = self.control(name)
+            if self.has_state(control, "FOCUSED") or control.get_role() == Atspi.Role.LIST and any(
+                    self.has_state(entry, "FOCUSED") for entry in self.children(control)):
+                return name
+        return None
 
     def box_text(self):
         return Atspi.Text.get_text(self.entry_box(), 0, -1)
@@ -479,18 +599,35 @@ class InputMethodCase(unittest.TestCase):
 
     # -- what the user does and sees ------------------------------------------
 
-    def xdotool(self, *arguments):
-        return self.program._xdotool(*arguments)
+    def key(self, key):
+        DESK.key(self.program, key)
 
-    def click(self, x, y):
-        self.xdotool("mousemove", "--window", self.program.window, str(x), str(y), "click", "1")
+    def go_to(self, control):
+        """Puts the focus on `control` as the user does: a click where there
+        is a pointer, else Tab, one control at a time."""
+        if DESK.pointer:
+            DESK.click(self.program, *POINTS[control])
+        while not DESK.pointer and self.focused() != control:
+            following = TAB_ORDER[(TAB_ORDER.index(self.focused()) + 1) % len(TAB_ORDER)]
+            self.key("Tab")
+            self.wait_for(lambda: self.focused() == following, f"the focus on {following}")
+        self.wait_for(lambda: self.focused() == control, f"the focus on {control}")
+
+    def press(self, button):
+        """Presses `button`: a click, or Tab to it and the space bar."""
+        if DESK.pointer:
+            DESK.click(self.program, *POINTS[button])
+        else:
+            self.go_to(button)
+            self.key("space")
 
     def box_columns(self):
         """The inside of the entry box, column by column: for each, whether
         each pixel shows ink."""
-        shot = Screenshot.of_window(SESSION.env, self.program.window)
+        shot, (x0, y0) = DESK.window_picture(self.program)
         left, top, width, height = BOX_INSIDE
-        return [tuple(sum(shot.at(x, y)) < 384 for y in range(top, top + height)) for x in range(left, left + width)]
+        return [tuple(sum(shot.at(x0 + x, y0 + y)) < 384 for y in range(top, top + height))
+                for x in range(left, left + width)]
 
     def ink_columns(self):
         """The columns of the entry box that show text: the caret is one."""
@@ -501,11 +638,8 @@ class InputMethodCase(unittest.TestCase):
         more columns change than a blinking caret changes, also where the
         box's text scrolls to make room."""
         before = self.box_columns()
-        self.xdotool("type", "--delay", "30", romaji)
+        DESK.type(self.program, romaji)
         self.wait_for(lambda: sum(a != b for a, b in zip(before, self.box_columns())) >= 8, "the composition shown")
-
-    def key(self, key):
-        self.xdotool("key", key)
 
     def commit(self, romaji, expected_text):
         """Composes `romaji` and confirms it with Enter; waits for the box."""
@@ -527,17 +661,25 @@ class InputMethodCase(unittest.TestCase):
         self.assertEqual(self.said, expected)
 
     def cancel_and_place(self, before):
-        """Composes, cancels with Escape, then clicks "Въведи", whose press
-        takes the focus from the box, where a module may still commit what
-        it last showed: only what the box held before is placed."""
+        """Composes, cancels with Escape, then presses "Въведи", which takes
+        the focus from the box, where a module may still commit what it
+        last showed: only what the box held before is placed."""
         drawn = self.ink_columns()
         self.compose("nihon")
         self.key("Escape")
         self.wait_for(lambda: self.ink_columns() <= drawn + 2, "the composition gone from the screen")
         self.settle()
-        self.click(*ENTER_BUTTON)
+        self.press(ENTER_BUTTON)
         self.announced([placed(before) if before else NOTHING_PLACED])
         self.assertEqual(self.cell_captions(), before)
+
+    def start_afresh(self):
+        """Clears the row and goes back to the entry box."""
+        self.said.clear()
+        self.press(CLEAR_BUTTON)
+        self.announced([CLEARED])
+        self.said.clear()
+        self.go_to(ENTRY_BOX)
 
 
 class TypingThroughAnInputMethod(InputMethodCase):
@@ -548,7 +690,7 @@ class TypingThroughAnInputMethod(InputMethodCase):
         self.announced([LIMIT])
         self.key("ctrl+z")
         self.wait_for(lambda: self.box_text() == before, "the box as it was before the cut commit")
-        self.click(*ENTER_BUTTON)
+        self.press(ENTER_BUTTON)
         self.announced([LIMIT, placed(before)])
         self.assertEqual(self.cell_captions(), before)
 
@@ -562,18 +704,12 @@ class TypingThroughAnInputMethod(InputMethodCase):
     def test_a_cancelled_composition_never_enters_the_box(self):
         for filled in (0, 20, 25):
             with self.subTest(filled=filled):
-                if filled:
-                    before = self.fill(filled)
-                else:
-                    before = ""
+                before = self.fill(filled) if filled else ""
                 self.cancel_and_place(before)
-                self.said.clear()
-                self.click(*CLEAR_BUTTON)
-                self.announced(["Полетата са изчистени. Началото е 1."])
-                self.said.clear()
-                self.click(*ENTRY_BOX)
-                self.wait_for(lambda: self.has_state(self.entry_box(), "FOCUSED"), "the entry box focused")
+                self.start_afresh()
 
+    @unittest.skipUnless(DESKTOP != "sway", "no pointer: the keyboard user's Tab, pressed while composing, goes to "
+                         "the input method, not to the button")
     def test_a_commit_and_a_press_in_one_click_are_each_announced_once(self):
         before = self.fill(20)
         self.compose("kakikukeko" + "sasisuseso")
@@ -581,13 +717,48 @@ class TypingThroughAnInputMethod(InputMethodCase):
         # open composition then (which is cut) or drop it: its own choice.
         # Either way the click places what the box then holds, and each of
         # the two is said once, in order.
-        self.click(*ENTER_BUTTON)
+        self.press(ENTER_BUTTON)
         self.wait_for(lambda: self.said and self.said[-1].startswith("Поставено"), "the placement announced")
         self.settle()
         placed_text = self.cell_captions()
         self.assertIn(placed_text, (before, before + "かきくけこ"))
         self.assertEqual(self.said, ([LIMIT] if placed_text != before else []) + [placed(placed_text)])
         self.assertEqual(self.box_text(), "")
+
+
+@unittest.skipUnless(DESKTOP == "sway", "the compositor's text-input protocol is Wayland's")
+class TypingThroughTheCompositor(TypingThroughAnInputMethod):
+    """Qt's own Wayland module: the keys go to the input method through sway
+    (text-input version 3 to sway, sway's input method protocol to Fcitx),
+    where Qt speaks that version; else the test says so and leaves it."""
+
+    im_module = "wayland"
+
+    def setUp(self):
+        super().setUp()
+        offered = any('"zwp_text_input_manager_v3"' in offer for offer in self.program.events("wl_registry.global"))
+        self.assertTrue(offered, "sway offers no text-input version 3")
+        if not any('"zwp_text_input_manager_v3"' in bound for bound in self.program.requests("wl_registry.bind")):
+            self.skipTest("this Qt speaks no text-input version 3, the one sway offers: its users on sway type "
+                          "through the input method's D-Bus module")
+
+    def press(self, button):
+        """Tab to `button`, then its action, as a screen reader's user
+        presses it: the space bar does not press it on this path (below)."""
+        self.go_to(button)
+        accessible = self.control(button)
+        accessible.do_action([accessible.get_action_name(i) for i in range(accessible.get_n_actions())].index("Press"))
+
+    @unittest.expectedFailure
+    def test_the_space_bar_presses_the_focused_button(self):
+        """Qt 6.8.2 keeps its text input on in the window when the focus
+        moves from the box to a button: the input method still takes the
+        keys, and mozc makes the space bar an ideographic space, committed
+        to nothing, so "Въведи" is not pressed and the row stays empty."""
+        before = self.fill(5)
+        self.go_to(ENTER_BUTTON)
+        self.key("space")
+        self.announced([placed(before)])
 
 
 @unittest.skipUnless(ENGINE == "ibus", "an engine of IBus")
@@ -606,12 +777,7 @@ class ACompositionHiddenOnEscape(InputMethodCase):
                     self.settle()
                     self.said.clear()
                 self.cancel_and_place(filled)
-                self.said.clear()
-                self.click(*CLEAR_BUTTON)
-                self.announced(["Полетата са изчистени. Началото е 1."])
-                self.said.clear()
-                self.click(*ENTRY_BOX)
-                self.wait_for(lambda: self.has_state(self.entry_box(), "FOCUSED"), "the entry box focused")
+                self.start_afresh()
 
 
 if __name__ == "__main__":

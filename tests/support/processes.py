@@ -6,6 +6,7 @@
 process id, also when the test fails), and waiting for a state to be reached."""
 
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -81,9 +82,9 @@ _BUS_WITHOUT_SERVICES = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir={tmpdir}</listen>
+  <listen>{listen}</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default">
+  <policy context="default">{users}
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
@@ -94,13 +95,22 @@ _BUS_WITHOUT_SERVICES = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus
 
 class SessionBus:
     """A D-Bus session bus of its own, ended by its process id; services it
-    starts on demand end with it. With `services=False` it starts none."""
+    starts on demand end with it. With `services=False` it starts none. With
+    `everyone=True` every user may join it (a daemon that refuses to run as
+    root, beside the test's own clients), and it starts no service either."""
 
-    def __init__(self, env, services=True):
+    def __init__(self, env, services=True, everyone=False):
         config = ["--session"]
-        if not services:
+        self.directory = None
+        if not services or everyone:
+            listen = f"unix:tmpdir={tempfile.gettempdir()}"
+            if everyone:
+                self.directory = tempfile.mkdtemp(prefix="pimarok-bus-")
+                os.chmod(self.directory, 0o755)
+                listen = f"unix:dir={self.directory}"
             self._config = tempfile.NamedTemporaryFile("w", prefix="pimarok-bus-", suffix=".conf")
-            self._config.write(_BUS_WITHOUT_SERVICES.format(tmpdir=tempfile.gettempdir()))
+            self._config.write(_BUS_WITHOUT_SERVICES.format(listen=listen,
+                                                            users='\n    <allow user="*"/>' if everyone else ""))
             self._config.flush()
             config = [f"--config-file={self._config.name}"]
         self.process = subprocess.Popen(["dbus-daemon", *config, "--nofork", "--nopidfile", "--print-address=1"],
@@ -108,11 +118,16 @@ class SessionBus:
         self.address = self.process.stdout.readline().strip()
         self.process.stdout.close()
         if not self.address:
-            end_child(self.process)
+            self.close()
             raise RuntimeError("the session bus did not start")
+        if self.directory:
+            for socket in os.listdir(self.directory):
+                os.chmod(os.path.join(self.directory, socket), 0o777)
         self.pid = self.process.pid
 
     def close(self):
         end_child(self.process, grace=2.0)
         if hasattr(self, "_config"):
             self._config.close()
+        if self.directory:
+            shutil.rmtree(self.directory, ignore_errors=True)
