@@ -36,6 +36,7 @@ def to_device(twips, scale):
 
 
 CELL_TOP = to_pixels(480)
+CELL_HEIGHT = to_pixels(375)
 
 
 def cell_left(i):
@@ -51,6 +52,8 @@ def cell_centre(i):
 ENTER_BUTTON = (188, 148)
 CLEAR_BUTTON = (388, 148)
 ENTRY_BOX = (288, 109)
+# The entry box inside its edge: left, top, width, height.
+ENTRY_BOX_AREA = (137, 97, 303, 25)
 
 
 def is_message_colour(colour):
