@@ -6,5 +6,6 @@
 (design), starting and ending the servers a test needs and waiting on them
 (processes), the private X server with its screenshots (x11), the design read
 back from screenshots (screens), the real program driven as a person would
-(program) or through XTEST (xtest_driver), and a desktop session with the
-accessibility bus (accessibility_bus)."""
+(program) or through XTEST (xtest_driver), a desktop session with the
+accessibility bus (accessibility_bus), and the set-ups test classes share
+(cases)."""
