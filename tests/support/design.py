@@ -52,8 +52,9 @@ def cell_centre(i):
 ENTER_BUTTON = (188, 148)
 CLEAR_BUTTON = (388, 148)
 ENTRY_BOX = (288, 109)
-# The entry box inside its edge: left, top, width, height.
-ENTRY_BOX_AREA = (137, 97, 303, 25)
+# Where the entry box shows its text, inside the frame that its focus
+# lights: left, top, width, height.
+ENTRY_BOX_AREA = (141, 101, 295, 17)
 
 
 def is_message_colour(colour):

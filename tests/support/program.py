@@ -151,7 +151,7 @@ class Program:
         return shot.data[3 * shot.width * top:3 * shot.width * bottom]
 
     def entry_box(self, shot=None):
-        """The entry box's picture."""
+        """The entry box's picture where it shows its text."""
         return (shot or self.screenshot()).region(*(self.device(side) for side in ENTRY_BOX_AREA))
 
     def pixel(self, x, y):
