@@ -156,8 +156,12 @@ class Soak(unittest.TestCase):
 
         wait_until(agree, WAIT, "the statement to stand still", pause=0)
         self.wheel(down=False)
-        top = wait_until(lambda: (lambda shown: beside_caret(shown) == first and shown)(self.statement()), WAIT,
-                         "the statement back at the top", pause=0.001)
+
+        def back_at_the_top():
+            shown = self.statement()
+            return beside_caret(shown) == first and shown
+
+        top = wait_until(back_at_the_top, WAIT, "the statement back at the top", pause=0.001)
         self.marker_pictures = {False: top, True: readings[-1]}
         self.marker_down = False
 
