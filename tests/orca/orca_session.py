@@ -31,8 +31,6 @@ CONTINUED = "\n" + " " * len("12:34:56.789012 - ")
 # What Say All reads, a sentence or a line an utterance, which Orca hands to
 # the speech server without the line above: the text in quotes, then where it
 # lies in its object ("DEFAULT SAY ALL:" in Orca 43, "DEFAULT: SAY ALL:" in 48).
-# The end of Orca's work on a key, as Orca 43 and 48 write it: the kind and the key's name.
-KEY_HANDLED = re.compile(rb"^\^{5} PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT: '(.*)' \(\d+\) \^{5}$", re.MULTILINE)
 SAID_IN_SAY_ALL = re.compile(r"SAY ALL: .*? '(.*)' \(\d+-\d+, current: -?\d+\)\s*$", re.DOTALL)
 
 # Speech Dispatcher with espeak-ng and its Bulgarian voice, played into
@@ -130,9 +128,6 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
                    and "SPEECH OUTPUT" in self.orca_log.read_text(errors="replace"), "Orca", timeout=60)
         self._log = open(self.orca_log, "rb")
         self._unread = b""
-        self._key_log = open(self.orca_log, "rb")
-        self._keys_unread = b""
-        self.keys_handled = {"PRESSED": 0, "RELEASED": 0}
         # Utterances in the log that spoken() could not read: none, as long
         # as the reader knows every form in which Orca writes them.
         self.unread_utterances = []
@@ -175,15 +170,6 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
                 said.append((said_all.group(1), None))
         return said
 
-    def count_keys_handled(self):
-        """Counts the presses and releases of keys that Orca has handled since
-        it started (keys_handled), from the complete lines of its log."""
-        self._keys_unread += self._key_log.read()
-        complete, _, self._keys_unread = self._keys_unread.rpartition(b"\n")
-        for handled in KEY_HANDLED.finditer(complete):
-            self.keys_handled[handled.group(1).decode()] += 1
-        return self.keys_handled
-
     @staticmethod
     def _records(log):
         """The log's records, each without its time stamp: its first line and
@@ -206,7 +192,7 @@ class ScreenReaderDesktop(accessibility_bus.DesktopSession):
         try:
             super().close()
         finally:
-            for opened in ("_log", "_key_log", "orca_errors"):
+            for opened in ("_log", "orca_errors"):
                 if getattr(self, opened, None) is not None:
                     getattr(self, opened).close()
 

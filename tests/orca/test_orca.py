@@ -17,7 +17,6 @@ import orca_session
 
 from support.accessibility_bus import OneSession
 from support.design import cell_centre
-from support.processes import wait_until
 
 # What Orca says for the window and its controls: their names and
 # descriptions, and where it says the states of a control, the states. The
@@ -91,28 +90,20 @@ class Road(OneSession, unittest.TestCase):
     # -- what the user does and hears ---------------------------------------
 
     def key(self, *keys):
-        """Presses each of `keys` once Orca has handled the one before: Qt
-        asks the screen reader about every key before it takes it, and a key
-        that comes while Orca is busy with the one before can go missing."""
         for key in keys:
             *modifiers, name = key.split("+")
             if not modifiers:
-                self.handled(lambda: self.program.xdotool("key", name), "RELEASED", 1)
+                self.program.xdotool("key", name)
+                time.sleep(0.12)
                 continue
             # The modifier goes down on its own first: pressed with the key in
             # one go, on a busy machine Orca can take the key for unmodified
             # (Home for Ctrl+Home) and say the character rather than the line.
-            self.handled(lambda: self.program.xdotool("keydown", *modifiers), "PRESSED", len(modifiers))
-            self.handled(lambda: self.program.xdotool("key", "--delay", "120", name), "RELEASED", 1)
-            self.handled(lambda: self.program.xdotool("keyup", *modifiers), "RELEASED", len(modifiers))
-
-    def handled(self, send, kind, count):
-        """Sends keys with `send` and waits until Orca has handled `count` more
-        key events of `kind` (PRESSED or RELEASED)."""
-        before = self.session.count_keys_handled()[kind]
-        send()
-        wait_until(lambda: self.session.count_keys_handled()[kind] >= before + count, 30.0,
-                   f"Orca handling {count} key {kind.lower()}")
+            self.program.xdotool("keydown", *modifiers)
+            time.sleep(0.15)
+            self.program.xdotool("key", "--delay", "120", name)
+            time.sleep(0.15)
+            self.program.xdotool("keyup", *modifiers)
 
     def press_again_if_lost(self, key, *expected, back=None):
         """Presses `key` and hears `expected`. On a busy machine a key can
