@@ -152,8 +152,8 @@ class WithInput(WestonCase):
         and the program shows a new picture."""
         def pictures():
             return len(list(self.app.shown_buffer_sizes()))
-        before = pictures()
         self.pin_pointer()
+        before = pictures()
         self.point_at(*self.close_button())
         wait_until(lambda: pictures() > before, what="a new picture shown")
 
