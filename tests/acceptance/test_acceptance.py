@@ -16,34 +16,16 @@ import unittest
 from support.design import (CLEAR_BUTTON, ENTER_BUTTON, ENTRY_BOX, GREEN, HEADING, LAVENDER, cell_centre,
                             is_message_colour)
 from support.processes import wait_until
-from support.program import Program, tools_missing
+from support.program import InXServer, Program, caret_columns
 from support.x11 import XServer
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
 
 
-def caret_columns(before, after):
-    """The columns in which two pictures of the entry box differ, if those are
-    at most two neighbouring ones (the caret's); None if more differ."""
-    changed = {x for y, row in enumerate(before) for x, colour in enumerate(row) if after[y][x] != colour}
-    return changed if not changed or max(changed) - min(changed) <= 1 else None
-
-
-class AcceptanceCase(unittest.TestCase):
+class AcceptanceCase(InXServer, unittest.TestCase):
     scale = 1
     extra_env = None
-
-    @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        cls.server = XServer()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
 
     def setUp(self):
         self.app = Program(self.server, PROGRAM, self.extra_env, self.scale)
@@ -208,14 +190,12 @@ class Messages(AcceptanceCase):
         self.app.enter_message("ЕДНО ДВЕ", start=19)
         self.app.click(*ENTRY_BOX)
         self.app.type("ЧАКА")
-        self.app.click(*CLEAR_BUTTON)
-        # Чисти empties the box last, as Въведи does.
-        self.app.wait_until(self.app.entry_box_empty)
+        self.app.press(CLEAR_BUTTON)
         self.keep("clear")
         self.assertEqual(self.app.cell_colours(), [GREEN] * 25)
-        # The start is back at cell 0 and the typed text is gone.
+        # The start is back at cell 0 and the typed text is gone: "Въведи"
+        # places nothing, so the next message comes alone to cell 0.
         self.app.click(*ENTER_BUTTON)
-        self.assertEqual(self.app.cell_colours(), [GREEN] * 25)
         self.app.enter_message("А")
         colours = self.app.cell_colours()
         self.assertTrue(is_message_colour(colours[0]))
@@ -238,33 +218,38 @@ class StatementByKeyboard(AcceptanceCase):
         return subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.server.env, check=True,
                               capture_output=True, text=True, timeout=30).stdout
 
+    def copy(self, *keys):
+        """Sends `keys`, Ctrl+C last, and gives what the clipboard holds once
+        it holds something new: the text the keys selected."""
+        try:
+            before = self.clipboard()
+        except subprocess.CalledProcessError:
+            before = None  # no one owns the clipboard
+        self.app.key(*keys, "ctrl+c")
+        return wait_until(lambda: self.clipboard() != before and self.clipboard(), what="the selection copied")
+
     def test_caret_moves_selects_and_copies(self):
         self.app.key("Right", "Right", "Right")
-        self.app.key(*["shift+Right"] * 5)
-        self.app.key("ctrl+c")
-        self.assertEqual(self.clipboard(), "дно с")
+        self.assertEqual(self.copy(*["shift+Right"] * 5), "дно с")
 
         # The second line as the box wraps it: Down, then Shift+End.
-        self.app.key("ctrl+Home", "Down", "Home", "shift+End", "ctrl+c")
-        second = self.clipboard()
+        second = self.copy("ctrl+Home", "Down", "Home", "shift+End")
         self.assertTrue(second.strip() and "В едно семейство" not in second, second)
         self.assertIn(second.strip(), "В горната си част въртележката представлява колело, на което могат да се "
                                       "залепват разноцветни бележки.")
 
         # To the end and a line up with Shift: the last line and its break.
-        self.app.key("ctrl+End", "shift+Up", "shift+Home", "ctrl+c")
-        self.assertTrue(self.clipboard().endswith("предходните съобщения.\n"), self.clipboard())
+        last = self.copy("ctrl+End", "shift+Up", "shift+Home")
+        self.assertTrue(last.endswith("предходните съобщения.\n"), last)
 
     def test_keys_change_nothing(self):
-        self.app.key("ctrl+a", "ctrl+c")
-        before = self.clipboard()
+        before = self.copy("ctrl+a")
         self.assertTrue(before.startswith("В едно семейство"), before[:30])
         self.app.key("ctrl+Home", "Right")
         self.app.type("Х")
         self.app.key("BackSpace", "Delete", "Return", "ctrl+x", "ctrl+z")
-        self.app.paste("поставено")
-        self.app.key("ctrl+a", "ctrl+c")
-        self.assertEqual(self.clipboard(), before)
+        self.app.paste("поставено", shown=False)
+        self.assertEqual(self.copy("ctrl+a"), before)
 
 
 class HighDpi(AcceptanceCase):
@@ -293,17 +278,9 @@ class HighDpi(AcceptanceCase):
         self.assertTrue(is_message_colour(colours[23]) and colours[23] == colours[24])
 
 
-class SessionSignals(unittest.TestCase):
+class SessionSignals(InXServer, unittest.TestCase):
     """A session that logs out, a Ctrl+C in the terminal, a terminal that
     goes: the program leaves as when its window is closed, with status 0."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = XServer()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
 
     def test_signals_end_the_program_cleanly(self):
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -444,22 +421,15 @@ def set_x_resources(env, text):
         server.close()
 
 
-class XftDpiSetting(unittest.TestCase):
+class XftDpiSetting(InXServer, unittest.TestCase):
     """The X server's Xft.dpi, which Qt takes for the screens' resolution, is
     judged as the scale settings are, alone and with them: one that leaves no
     usable window stops the program with one line, printed escaped."""
 
     @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        cls.server = XServer()
-
-    @classmethod
     def tearDownClass(cls):
         set_x_resources(cls.server.env, "")
-        cls.server.close()
+        super().tearDownClass()
 
     def run_with(self, resources, settings=None):
         set_x_resources(self.server.env, resources)

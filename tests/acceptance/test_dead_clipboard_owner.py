@@ -21,8 +21,7 @@ import unittest
 
 from support.design import ENTRY_BOX
 from support.processes import end_child, run, wait_until
-from support.program import Program, tools_missing
-from support.x11 import XServer
+from support.program import InXServer, Program
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 # Qt's X11 clipboard waits 5 s for an answer; one wait and the time to draw
@@ -31,46 +30,37 @@ ONE_WAIT = 5.0
 AT_MOST = 2 * ONE_WAIT - 1
 
 
-class DeadClipboardOwner(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        cls.server = XServer()
-        cls.owners = []
-        try:
-            # xclip owns both selections, and is stopped: it never answers.
-            for selection in ("clipboard", "primary"):
-                owner = subprocess.Popen(["xclip", "-selection", selection, "-quiet"], env=cls.server.env,
-                                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
-                cls.owners.append(owner)
-                owner.stdin.write("НЕ БИВА".encode("utf-8"))
-                owner.stdin.close()
-            time.sleep(0.5)
-            for owner in cls.owners:
-                os.kill(owner.pid, signal.SIGSTOP)
-            cls.app = Program(cls.server, PROGRAM)
-        except BaseException:
-            cls.end_owners()
-            cls.server.close()
-            raise
+class ProgramCase(InXServer, unittest.TestCase):
+    """The program in an X server of its own, shared by the class's tests;
+    `before_program` starts what must be there before it, `after_program`
+    ends that."""
 
     @classmethod
-    def end_owners(cls):
-        for owner in cls.owners:
-            if owner.poll() is None:
-                os.kill(owner.pid, signal.SIGCONT)
-            end_child(owner, grace=2)
+    def before_program(cls):
+        pass
+
+    @classmethod
+    def after_program(cls):
+        pass
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        try:
+            cls.before_program()
+            cls.app = Program(cls.server, PROGRAM)
+        except BaseException:
+            cls.after_program()
+            cls.server.close()
+            raise
 
     @classmethod
     def tearDownClass(cls):
         try:
             cls.app.close()
         finally:
-            cls.end_owners()
-            cls.server.close()
+            cls.after_program()
+            super().tearDownClass()
 
     def ink_in_entry_box(self):
         """How many dark pixels the entry box shows: a few for the caret, many for letters."""
@@ -78,20 +68,57 @@ class DeadClipboardOwner(unittest.TestCase):
         region = self.app.screenshot().region(x - 60, y - 8, 120, 16)
         return sum(1 for row in region for colour in row if sum(colour) < 200)
 
+    def empty_box(self, keys=26):
+        """Empties the box without selecting: a selection would make the
+        program the owner of the primary selection. Gives the ink it then shows."""
+        self.app.click(*ENTRY_BOX)
+        self.app.xdotool("key", "End", *["BackSpace"] * keys)
+        self.app.wait_until(self.app.entry_box_empty)
+        return self.ink_in_entry_box()
+
+    def seconds_until(self, condition):
+        """Seconds until `condition` holds; a screenshot that fails meanwhile
+        (the X server refuses one now and then under load) counts as not yet,
+        as everywhere in the tests."""
+        started = time.monotonic()
+        wait_until(condition, timeout=30, what="the window answering again", pause=0.05)
+        return time.monotonic() - started
+
+    def seconds_until_letters(self, empty):
+        """Seconds until letters show in the box beyond the ink `empty`."""
+        return self.seconds_until(lambda: self.ink_in_entry_box() >= empty + 40)
+
+
+class DeadClipboardOwner(ProgramCase):
+    @classmethod
+    def before_program(cls):
+        # xclip owns both selections, and is stopped: it never answers.
+        cls.owners = []
+        for selection in ("clipboard", "primary"):
+            owner = subprocess.Popen(["xclip", "-selection", selection, "-quiet"], env=cls.server.env,
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cls.owners.append(owner)
+            owner.stdin.write("НЕ БИВА".encode("utf-8"))
+            owner.stdin.close()
+            wait_until(lambda: run("xclip", "-selection", selection, "-o", env=cls.server.env).stdout == "НЕ БИВА",
+                       what=f"xclip owning the {selection} selection")
+        for owner in cls.owners:
+            os.kill(owner.pid, signal.SIGSTOP)
+
+    @classmethod
+    def after_program(cls):
+        for owner in cls.owners:
+            if owner.poll() is None:
+                os.kill(owner.pid, signal.SIGCONT)
+            end_child(owner, grace=2)
+
     def time_until_answering(self, paste):
         """Pastes, types letters after the paste and gives the seconds until they show."""
-        # Emptied without selecting: a selection would make the program the
-        # owner of the primary selection.
-        self.app.click(*ENTRY_BOX)
-        self.app.key("End", *["BackSpace"] * 5)
-        empty = self.ink_in_entry_box()
+        empty = self.empty_box(5)
         started = time.monotonic()
         paste()
         self.app.xdotool("type", "--delay", "20", "ЖЖЖ")
-        while self.ink_in_entry_box() < empty + 40:
-            self.assertLess(time.monotonic() - started, 30, "the letters typed after the paste never showed")
-            time.sleep(0.05)
-        return time.monotonic() - started
+        return time.monotonic() - started + self.seconds_until_letters(empty)
 
     def check(self, paste):
         waited = self.time_until_answering(paste)
@@ -119,29 +146,10 @@ def peak_memory_kib(pid):
         return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
 
 
-class OwnersThatMisbehave(unittest.TestCase):
+class OwnersThatMisbehave(ProgramCase):
     """Each owner of the clipboard or the selection, as selection_owner.py
     plays it, against each way to paste: the window answers again within one
     wait, and what the owner sent in time is pasted, cut to the box."""
-
-    @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        cls.server = XServer()
-        try:
-            cls.app = Program(cls.server, PROGRAM)
-        except BaseException:
-            cls.server.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        try:
-            cls.app.close()
-        finally:
-            cls.server.close()
 
     def own(self, behaviour, selection, text="Ж", count=1):
         """Starts an owner and waits until it owns the selection; it is ended after the test."""
@@ -151,16 +159,6 @@ class OwnersThatMisbehave(unittest.TestCase):
         self.addCleanup(end_child, owner, 2)
         self.assertEqual(owner.stdout.readline().strip(), "ready", "the owner did not take the selection")
         return owner
-
-    ink_in_entry_box = DeadClipboardOwner.ink_in_entry_box
-
-    def empty_box(self):
-        """Empties the box without selecting: a selection would make the
-        program the owner of the primary selection."""
-        self.app.click(*ENTRY_BOX)
-        self.app.xdotool("key", "End", *["BackSpace"] * 26)
-        self.app.settle()
-        return self.ink_in_entry_box()
 
     def paste_ways(self):
         x, y = ENTRY_BOX
@@ -177,14 +175,6 @@ class OwnersThatMisbehave(unittest.TestCase):
                      env=self.server.env, check=False).stdout
         return len(listed.split())
 
-    def seconds_until(self, condition):
-        """Seconds until `condition` holds; a screenshot that fails meanwhile
-        (the X server refuses one now and then under load) counts as not yet,
-        as everywhere in the tests."""
-        started = time.monotonic()
-        wait_until(condition, timeout=30, what="the window answering again", pause=0.05)
-        return time.monotonic() - started
-
     def test_owners_that_send_nothing_in_time_cost_one_wait(self):
         # silent: dead; targets: offers text and never sends it; drip: one
         # part of an incremental transfer every 4.9 s.
@@ -197,8 +187,7 @@ class OwnersThatMisbehave(unittest.TestCase):
                         started = time.monotonic()
                         paste()
                         self.app.xdotool("type", "--delay", "20", "ЖЖЖ")
-                        waited = time.monotonic() - started + self.seconds_until(
-                            lambda: self.ink_in_entry_box() >= empty + 40)
+                        waited = time.monotonic() - started + self.seconds_until_letters(empty)
                         self.assertLess(waited, AT_MOST, f"the paste waited {waited:.1f} s")
                         self.assertTrue(self.app.alive())
                         end_child(owner, grace=2)
@@ -213,8 +202,7 @@ class OwnersThatMisbehave(unittest.TestCase):
                         empty = self.empty_box()
                         started = time.monotonic()
                         paste()
-                        waited = time.monotonic() - started + self.seconds_until(
-                            lambda: self.ink_in_entry_box() >= empty + 40)
+                        waited = time.monotonic() - started + self.seconds_until_letters(empty)
                         self.assertLess(waited, AT_MOST, f"the paste took {waited:.1f} s")
                         end_child(owner, grace=2)
 
@@ -222,13 +210,13 @@ class OwnersThatMisbehave(unittest.TestCase):
         self.own("answers", "CLIPBOARD", "ЖЖЖЖ")
         empty = self.empty_box()
         self.app.xdotool("key", "ctrl+v")
-        self.seconds_until(lambda: self.ink_in_entry_box() >= empty + 40)
+        self.seconds_until_letters(empty)
         before = peak_memory_kib(self.app.process.pid)
         # 25 million two-byte letters, sent in parts of 64 KiB.
         self.own("incremental", "CLIPBOARD", "Ж", 25_000_000)
         empty = self.empty_box()
         self.app.xdotool("key", "ctrl+v")
-        waited = self.seconds_until(lambda: self.ink_in_entry_box() >= empty + 40)
+        waited = self.seconds_until_letters(empty)
         grown = peak_memory_kib(self.app.process.pid) - before
         print(f"the 50 MB paste took {waited:.2f} s and {grown} KiB more at the peak", file=sys.stderr)
         self.assertLess(waited, AT_MOST)
@@ -248,8 +236,7 @@ class OwnersThatMisbehave(unittest.TestCase):
                     self.assertEqual(source.stdout.readline().strip(), "dropped", "the drop did not happen")
                     if behaviour == "silent":
                         self.app.xdotool("type", "--delay", "20", "ЖЖЖ")
-                    waited = time.monotonic() - started + self.seconds_until(
-                        lambda: self.ink_in_entry_box() >= empty + 40)
+                    waited = time.monotonic() - started + self.seconds_until_letters(empty)
                     self.assertLess(waited, AT_MOST, f"the drop waited {waited:.1f} s")
                     self.assertTrue(self.app.alive())
                 finally:
@@ -269,7 +256,7 @@ class OwnersThatMisbehave(unittest.TestCase):
         self.app.xdotool("key", "Escape")
         self.seconds_until(lambda: self.windows_shown() == shown)
         self.app.xdotool("type", "--delay", "20", "ЖЖЖ")
-        waited = time.monotonic() - started + self.seconds_until(lambda: self.ink_in_entry_box() >= empty + 40)
+        waited = time.monotonic() - started + self.seconds_until_letters(empty)
         self.assertLess(waited, ONE_WAIT, f"the menu waited {waited:.1f} s")
 
 

@@ -12,18 +12,16 @@ a cell's very edge landing on that cell.
 Each scale runs in an X server of its own, all at once; the checks then read
 the pictures they took."""
 
-import concurrent.futures
 import math
 import os
 import pathlib
 import unittest
 
-from support.design import (BLACK, BUTTONS, CELL_TWIPS, ENTRY_BOX, GREEN, HEADING, HEADINGS,
-                            LAVENDER, cell_centre, to_device)
+from support.design import BLACK, BUTTONS, CELL_TWIPS, ENTRY_BOX, GREEN, HEADING, HEADINGS, LAVENDER, to_device
 from support.processes import run
 from support.screens import border_width, box_faults, edge, find_cells, run_length
 from support.x11 import XServer
-from support.program import Program, tools_missing
+from support.program import Program, Sessions
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
@@ -67,7 +65,6 @@ class Session:
 
     def click_device(self, x, y):
         self.app.xdotool("mousemove", "--window", self.app.window, str(x), str(y), "click", "--delay", "10", "1")
-        self.app.settle()
 
     def message(self, text):
         self.app.click(*ENTRY_BOX)
@@ -106,6 +103,10 @@ def ink_inside(shot, box, border):
                for x in range(left + border, right - border))
 
 
+# The window's size in device pixels on the screen of scale 1.5.
+MOVED_SIZE = (786, 518)
+
+
 class MovedSession:
     """The window started on a monitor of scale 1 and moved onto one of 1.5,
     with wide letters in its first cells."""
@@ -126,10 +127,12 @@ class MovedSession:
                 self.app.press_enter()
                 self.app.xdotool("windowmove", self.app.window, "1400", "50")
                 self.app.scale = self.scale
-                # Cell 10, empty, is where the window's background was at scale 1.
-                self.app.wait_until(lambda: self.app.pixel(*cell_centre(10)) == GREEN)
-                self.app.settle()
-                self.shot = self.app.screenshot()
+                # Drawn anew at the new scale: cell 10 and the last cell, empty,
+                # are where the window's background was, or beyond its edge,
+                # at scale 1.
+                self.shot = self.app.picture_when(
+                    lambda shot: all(self.app.cell_colour(i, shot) == GREEN for i in (10, 24)),
+                    what="the window drawn at scale 1.5")
                 self.shot.save(SHOTS / "scaling-moved.png")
             finally:
                 self.app.close()
@@ -137,16 +140,10 @@ class MovedSession:
             self.server.close()
 
 
-class Scaling(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        with concurrent.futures.ThreadPoolExecutor(len(SCALES) + 1) as pool:
-            moved = pool.submit(MovedSession)
-            cls.sessions = dict(zip(SCALES, pool.map(Session, SCALES)))
-            cls.moved = moved.result()
+class Scaling(Sessions, unittest.TestCase):
+    names = SCALES
+    session = Session
+    others = {"moved": MovedSession}
 
     def test_cells_on_their_designed_places(self):
         for name, session in self.sessions.items():
@@ -245,7 +242,7 @@ class Scaling(unittest.TestCase):
         """The window keeps its logical size on the new screen: the whole row
         is in the picture, in the new screen's device pixels."""
         moved = self.moved
-        self.assertEqual((moved.shot.width, moved.shot.height), (786, 518))
+        self.assertEqual((moved.shot.width, moved.shot.height), MOVED_SIZE)
         cells = find_cells(moved.shot, moved.scale)
         self.assertEqual(len(cells), 25, cells)
         for i, box in enumerate(cells):
@@ -256,11 +253,6 @@ class Scaling(unittest.TestCase):
                 self.assertLessEqual(abs(found - wanted), 1, f"cell {i}: {box} against {designed}")
             faults = box_faults(moved.shot, box, border_width(moved.scale))
             self.assertEqual(faults[:5], [], f"cell {i}")
-
-    def test_nothing_printed(self):
-        for name, session in self.sessions.items():
-            with self.subTest(scale=name):
-                self.assertEqual(session.printed, "")
 
 
 if __name__ == "__main__":

@@ -53,6 +53,20 @@ ROW_TOP, ROW_HEIGHT, WINDOW_WIDTH = 32, 25, 524
 WAIT = 60.0  # seconds; generous, for a machine under load
 
 
+# Where the statement's caret blinks while the statement has the focus, in
+# the statement's picture: columns and rows.
+CARET_COLUMNS, CARET_ROWS = range(1, 7), range(1, 24)
+
+
+def beside_caret(picture):
+    """The statement's picture (4 bytes a pixel) without the caret's place."""
+    row = 4 * STATEMENT[2]
+    kept = bytearray(picture)
+    for y in CARET_ROWS:
+        kept[row * y + 4 * CARET_COLUMNS.start:row * y + 4 * CARET_COLUMNS.stop] = bytes(4 * len(CARET_COLUMNS))
+    return bytes(kept)
+
+
 def resident_kib(pid):
     for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
         if line.startswith("VmRSS:"):
@@ -126,24 +140,30 @@ class Soak(unittest.TestCase):
         self.driver.flush()
 
     def _learn_marker(self):
-        """The statement's two pictures, at the top and one notch down. This
-        happens once, before any action, so here a picture that has stood
-        still for a while may serve as caught up."""
+        """The statement's two pictures, one notch down and back at the top,
+        without the caret: the wheel comes after the click that took the
+        focus from the statement, so the pictures it scrolls show none. The
+        top one is known beside the caret's place before the click is
+        handled; the one down is taken once two readings agree."""
+        first = beside_caret(self.statement())
+        self.wheel(down=True)
+        wait_until(lambda: beside_caret(self.statement()) != first, WAIT, "the statement to scroll", pause=0.001)
         readings = [self.statement()]
 
-        def still():
-            time.sleep(0.2)
+        def agree():
             readings.append(self.statement())
             return readings[-1] == readings[-2]
 
-        wait_until(still, WAIT, "the statement to stand still", pause=0.001)
-        top = readings[-1]
-        self.wheel(down=True)
-        wait_until(lambda: self.statement() != top, WAIT, "the statement to scroll", pause=0.001)
-        readings.append(self.statement())
-        wait_until(still, WAIT, "the statement to stand still", pause=0.001)
+        wait_until(agree, WAIT, "the statement to stand still", pause=0)
+        self.wheel(down=False)
+
+        def back_at_the_top():
+            shown = self.statement()
+            return beside_caret(shown) == first and shown
+
+        top = wait_until(back_at_the_top, WAIT, "the statement back at the top", pause=0.001)
         self.marker_pictures = {False: top, True: readings[-1]}
-        self.marker_down = True
+        self.marker_down = False
 
     def catch_up(self):
         """Waits until the program has handled and painted every action sent so far."""

@@ -14,18 +14,17 @@ Each theme runs in an X server of its own, all at once; the checks then read
 the pictures they took."""
 
 import collections
-import concurrent.futures
 import os
 import pathlib
 import shutil
 import tempfile
 import unittest
 
-from support.design import BLACK, BUTTONS, CELL_TWIPS, ENTER_BUTTON, ENTRY_BOX, HEADING, HEADINGS, LAVENDER, to_device
+from support.design import BLACK, BUTTONS, CELL_TWIPS, ENTRY_BOX, HEADING, HEADINGS, LAVENDER, to_device
 from support.processes import SessionBus
 from support.screens import edge, find_cells
 from support.x11 import XServer
-from support.program import Program, tools_missing
+from support.program import Program, Sessions
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
@@ -159,34 +158,37 @@ class Session:
             return f"{background} is not light"
         return None
 
-    def shot(self, step):
-        shot = self.app.screenshot()
+    def shot(self, step, drawn=None):
+        """The window's picture, once `drawn` holds of it."""
+        shot = self.app.picture_when(drawn, f"the picture {step}") if drawn else self.app.screenshot()
         shot.save(SHOTS / f"themes-{self.name.replace(' ', '-')}-{step}.png")
         return shot
 
+    def focus_drawn(self, name):
+        """The picture once the button `name` shows the focus: its face
+        differs from the start's along the top inside its edge."""
+        left, top, width, _ = pixel_box(BUTTONS[name][0])
+        return lambda shot: any(shot.at(x, y) != self.start.at(x, y)
+                                for y in (top + 2, top + 3) for x in range(left, left + width))
+
     def act(self):
-        self.app.settle()
+        # The program shows its window once its first picture is drawn.
         self.start = self.shot("start")
         self.app.click(*ENTRY_BOX)
         self.app.paste(MESSAGE)
         self.typed = self.shot("typed")
         # From the entry box the focus goes to each button in turn.
         self.app.key("Tab")
-        self.enter_focused = self.shot("enter-focused")
+        self.enter_focused = self.shot("enter-focused", self.focus_drawn("Въведи"))
         self.app.key("Tab")
-        self.clear_focused = self.shot("clear-focused")
-        self.app.click(*ENTER_BUTTON)
+        self.clear_focused = self.shot("clear-focused", self.focus_drawn("Чисти"))
+        self.app.press_enter()
         self.placed = self.shot("placed")
 
 
-class Themes(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        with concurrent.futures.ThreadPoolExecutor(len(THEMES)) as pool:
-            cls.sessions = dict(zip(THEMES, pool.map(Session, THEMES)))
+class Themes(Sessions, unittest.TestCase):
+    names = THEMES
+    session = Session
 
     def assertReads(self, shot, box, what, needed=TEXT_CONTRAST, background=None, stem=8, shade=None):
         found, ink = text_and_background(shot, box, stem)
@@ -341,11 +343,6 @@ class Themes(unittest.TestCase):
                         self.assertGreaterEqual(best, OUTLINE_SIDE_CONTRAST, f"{name}: the outline's {side} side")
                     best = max(contrast(shot.at(*p), face) for p in changed)
                     self.assertGreaterEqual(best, OUTLINE_CONTRAST, f"{name}: the outline")
-
-    def test_nothing_printed(self):
-        for theme, session in self.sessions.items():
-            with self.subTest(theme=theme):
-                self.assertEqual(session.printed, "")
 
 
 if __name__ == "__main__":

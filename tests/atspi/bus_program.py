@@ -16,33 +16,25 @@ from support import accessibility_bus
 from support.processes import wait_until
 
 
-class ProgramOnTheBus(unittest.TestCase):
+class ProgramOnTheBus(accessibility_bus.OneSession, unittest.TestCase):
 
     @classmethod
-    def setUpClass(cls):
-        cls.session = accessibility_bus.DesktopSession()
-        try:
-            cls.program = accessibility_bus.Program(cls.session, accessibility_bus.program_path())
-            cls.client = atspi_bus.RawClient(cls.session.a11y_address)
-            cls.client.destination = wait_until(
-                lambda: atspi_bus.program_bus_name(cls.client, cls.program.process.pid), 60,
-                "the program on the accessibility bus")
-            wait_until(cls.row_is_whole, 60, "the window's controls")
-            cls.objects = atspi_bus.walk(cls.client)
-            cls.statement_path = next(obj.path for obj in cls.objects
-                                      if TEXT in obj.interfaces and "org.a11y.atspi.EditableText" not in obj.interfaces)
-            cls.statement = cls.statement_text()
-        except BaseException:
-            cls.close()
-            raise
+    def program_started(cls):
+        cls.client = atspi_bus.RawClient(cls.session.a11y_address)
+        cls.client.destination = wait_until(
+            lambda: atspi_bus.program_bus_name(cls.client, cls.program.process.pid), 60,
+            "the program on the accessibility bus")
+        wait_until(cls.row_is_whole, 60, "the window's controls")
+        cls.objects = atspi_bus.walk(cls.client)
+        cls.statement_path = next(obj.path for obj in cls.objects
+                                  if TEXT in obj.interfaces and "org.a11y.atspi.EditableText" not in obj.interfaces)
+        cls.statement = cls.statement_text()
 
     @classmethod
     def close(cls):
         if getattr(cls, "client", None) is not None:
             cls.client.close()
-        errors = cls.program.close() if getattr(cls, "program", None) is not None else ""
-        cls.session.close()
-        return errors
+        return super().close()
 
     @classmethod
     def tearDownClass(cls):

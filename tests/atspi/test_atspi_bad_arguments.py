@@ -14,6 +14,7 @@ import time
 import unittest
 
 from support import accessibility_bus
+from support.processes import wait_until
 
 Atspi = None  # imported once the session's bus addresses are in the environment
 GLib = None
@@ -141,16 +142,12 @@ class BadArguments(unittest.TestCase):
 
     @staticmethod
     def wait_for(condition, what, timeout=60.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def pumped():
             context = GLib.MainContext.default()
             while context.iteration(False):
                 pass
-            result = condition()
-            if result:
-                return result
-            time.sleep(0.05)
-        raise AssertionError(f"{what}: not reached in time")
+            return condition()
+        return wait_until(pumped, timeout, what)
 
     def children(self, accessible):
         return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]

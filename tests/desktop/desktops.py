@@ -22,7 +22,7 @@ import subprocess
 import tempfile
 import time
 
-from support.design import CLIENT_SIZE, LAVENDER
+from support.design import CLIENT_SIZE, GREEN, LAVENDER
 from support.processes import SessionBus, end_child, end_process, run, wait_until
 from support.x11 import Screenshot, XServer
 from support.program import Program
@@ -208,6 +208,22 @@ def as_unprivileged(command):
             *command]
 
 
+def session_folder(prefix, unprivileged=False):
+    """A folder of its own for a desktop session, with a runtime folder and a
+    home in it: the folder, and the paths of it, the runtime and the home.
+    For the unprivileged user, that user may read the folder and owns the two."""
+    folder = tempfile.TemporaryDirectory(prefix=prefix)
+    base = pathlib.Path(folder.name)
+    runtime, home = base / "runtime", base / "home"
+    runtime.mkdir(mode=0o700)
+    home.mkdir()
+    if unprivileged:
+        base.chmod(0o755)
+        for path in (runtime, home):
+            os.chown(path, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
+    return folder, base, runtime, home
+
+
 class ToolFailed(AssertionError):
     """A test tool that is missing or failed: the test cannot go on, and
     waiting would not mend it."""
@@ -249,15 +265,7 @@ class Sway(Compositor):
         """`second_scale`: a second output of the same size right of the
         first, HEADLESS-2, at that scale."""
         self.size = (width, height)
-        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-sway-")
-        base = pathlib.Path(self.dir.name)
-        base.chmod(0o755)
-        self.runtime = base / "runtime"
-        self.runtime.mkdir(mode=0o700)
-        os.chown(self.runtime, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
-        home = base / "home"
-        home.mkdir()
-        os.chown(home, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
+        self.dir, base, self.runtime, home = session_folder("pimarok-sway-", unprivileged=True)
         config = base / "config"
         floating = "disable" if tiled else "enable"
         second = (f"output HEADLESS-2 resolution {width}x{height} position {width} 0 scale {second_scale}\n"
@@ -339,12 +347,7 @@ class KWin(Compositor):
 
     def __init__(self, width=1024, height=768):
         self.size = (width, height)
-        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-kwin-")
-        base = pathlib.Path(self.dir.name)
-        runtime = base / "runtime"
-        runtime.mkdir(mode=0o700)
-        home = base / "home"
-        home.mkdir()
+        self.dir, base, runtime, home = session_folder("pimarok-kwin-")
         kwin = base / "kwin_wayland"
         shutil.copy(shutil.which("kwin_wayland"), kwin)
         self.socket = "pimarok-" + base.name
@@ -437,11 +440,7 @@ class GnomeShell(Compositor):
         {"org/gnome/mutter": {"experimental-features": "['scale-monitor-framebuffer']"}}."""
         from gi.repository import Gio  # the tests that need no GNOME run without GObject
         self.size = (width, height)
-        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-gnome-")
-        base = pathlib.Path(self.dir.name)
-        runtime = base / "runtime"
-        runtime.mkdir(mode=0o700)
-        home = base / "home"
+        self.dir, base, runtime, home = session_folder("pimarok-gnome-")
         keyfile = home / "config" / "glib-2.0" / "settings" / "keyfile"
         keyfile.parent.mkdir(parents=True)
         # No animations and no notices over the windows (the shell's own
@@ -646,27 +645,10 @@ class WaylandProgram:
         return [message.arguments for message in self.messages()
                 if not message.sent and (message.interface, message.name) == (interface, event)]
 
-    def last_buffer_size(self):
-        """The size of the buffer last shown in the window, or None."""
-        windows, sizes, shown = set(), {}, None
-        for message in self.messages():
-            if not message.sent:
-                continue
-            if (message.interface, message.name) == ("xdg_wm_base", "get_xdg_surface"):
-                windows.add(re.findall(PROTOCOL_OBJECT, message.arguments)[-1])
-            elif (message.interface, message.name) == ("wl_shm_pool", "create_buffer"):
-                made = message.arguments.split(", ")
-                sizes[re.search(PROTOCOL_OBJECT, made[0]).group(1)] = (int(made[2]), int(made[3]))
-            elif (message.interface, message.name) == ("wl_surface", "attach") and message.object in windows:
-                buffer = re.search(PROTOCOL_OBJECT, message.arguments)
-                if buffer and buffer.group(1) in sizes:
-                    shown = sizes[buffer.group(1)]
-        return shown
-
-    def buffer_sizes(self):
-        """The sizes of the buffers the program showed in its windows (not
-        in its pointer's cursor, say)."""
-        windows, sizes, shown = set(), {}, set()
+    def shown_buffer_sizes(self):
+        """The size of each buffer shown in the program's windows (not in its
+        pointer's cursor, say), in the order shown."""
+        windows, sizes = set(), {}
         for message in self.messages():
             if not message.sent:
                 continue
@@ -679,8 +661,18 @@ class WaylandProgram:
             elif (message.interface, message.name) == ("wl_surface", "attach") and message.object in windows:
                 buffer = re.search(PROTOCOL_OBJECT, message.arguments)
                 if buffer and buffer.group(1) in sizes:
-                    shown.add(sizes[buffer.group(1)])
+                    yield sizes[buffer.group(1)]
+
+    def last_buffer_size(self):
+        """The size of the buffer last shown in the window, or None."""
+        shown = None
+        for shown in self.shown_buffer_sizes():
+            pass
         return shown
+
+    def buffer_sizes(self):
+        """The sizes of the buffers the program showed in its windows."""
+        return set(self.shown_buffer_sizes())
 
     def close(self):
         end_child(self.process)
@@ -702,12 +694,7 @@ class Cage(WaylandProgram, Compositor):
 
     def __init__(self, executable):
         self.compositor = self
-        self.dir = tempfile.TemporaryDirectory(prefix="pimarok-cage-")
-        base = pathlib.Path(self.dir.name)
-        base.chmod(0o755)
-        self.runtime = base / "runtime"
-        self.runtime.mkdir(mode=0o700)
-        os.chown(self.runtime, UNPRIVILEGED.pw_uid, UNPRIVILEGED.pw_gid)
+        self.dir, base, self.runtime, _ = session_folder("pimarok-cage-", unprivileged=True)
         program = shutil.copy(executable, base)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(self.runtime),
                "XDG_RUNTIME_DIR": str(self.runtime), "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman",
@@ -850,6 +837,35 @@ def find_client_area(shot):
                     return x, y
             position = row.find(bytes(LAVENDER), position + 1)
     return None
+
+
+def client_area_drawn(shot, scale=1):
+    """The top left corner of the program's client area in `shot` once it is
+    drawn (its last cell green, at `scale`), else None."""
+    origin = find_client_area(shot)
+    if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
+        return origin
+    return None
+
+
+def still_running(app):
+    """Fails once the program has ended: it will show nothing more."""
+    if app.process.poll() is not None:
+        raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
+
+
+def window_shown(app, screenshot, scale=1, sized=None):
+    """What wait_until waits on to see the program's window: (the client
+    area's top left, the screenshot) once `screenshot()` shows it drawn at
+    `scale`, after `sized()` (if given) says a buffer of that scale was shown."""
+    def shown():
+        still_running(app)
+        if sized is not None and not sized():
+            return None
+        shot = screenshot()
+        origin = client_area_drawn(shot, scale)
+        return (origin, shot) if origin else None
+    return shown
 
 
 def client_area_on_x11(executable):

@@ -14,9 +14,9 @@ import os
 import signal
 import unittest
 
-from desktops import (OWN_BORDER, Cage, check_idle, check_own_title_bar, describe_status, find_client_area,
+from desktops import (OWN_BORDER, Cage, check_idle, check_own_title_bar, client_area_drawn, describe_status,
                       own_title_bar_height, tools_missing)
-from support.design import CLIENT_SIZE, GREEN, LAVENDER
+from support.design import CLIENT_SIZE, LAVENDER
 from support.processes import wait_until
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
@@ -41,10 +41,8 @@ class OnCage(unittest.TestCase):
         if not self.sees_screen:
             return (None, None) if self.cage.buffer_sizes() else None
         shot = self.cage.screenshot()
-        origin = find_client_area(shot)
-        if origin and shot.at(origin[0] + 496, origin[1] + 54) == GREEN:
-            return origin, shot
-        return None
+        origin = client_area_drawn(shot)
+        return (origin, shot) if origin else None
 
     def test_keeps_its_size_and_stays_idle(self):
         height = CLIENT_SIZE[1] + own_title_bar_height(self.cage) + 2 * OWN_BORDER

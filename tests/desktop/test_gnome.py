@@ -18,9 +18,8 @@ import sys
 import unittest
 
 from desktops import (BUTTON_ROOM, CLOSE_BUTTON_MARGIN, CLOSE_BUTTON_WIDTH, GnomeShell, WaylandProgram,
-                      check_own_title_bar, differing_pixels, find_client_area, own_title_bar_height, settled,
-                      tools_missing)
-from support.design import CLIENT_SIZE, GREEN
+                      check_own_title_bar, differing_pixels, own_title_bar_height, settled, tools_missing, window_shown)
+from support.design import CLIENT_SIZE
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
 
@@ -96,18 +95,10 @@ class GnomeCase(unittest.TestCase):
 
     def picture(self, shell, app, scale=1):
         """The screen once the window shows at `scale`, and its client area's top left."""
-        def shown():
-            if app.process.poll() is not None:
-                raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
+        def sized():
             size = app.last_buffer_size()
-            if not size or size[0] < CLIENT_SIZE[0] * scale:
-                return None
-            shot = shell.screenshot()
-            origin = find_client_area(shot)
-            if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
-                return origin, shot
-            return None
-        return settled(shown, what=f"the window at scale {scale}")
+            return size and size[0] >= CLIENT_SIZE[0] * scale
+        return settled(window_shown(app, shell.screenshot, scale, sized), what=f"the window at scale {scale}")
 
 
 class OwnTitleBar(GnomeCase):

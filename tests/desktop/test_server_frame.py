@@ -20,8 +20,9 @@ import sys
 import unittest
 
 from desktops import (PROTOCOL_OBJECT, KWin, Sway, WaylandProgram, check_idle, check_own_title_bar, client_area_on_x11,
-                      desktop_entry, differing_pixels, find_client_area, own_title_bar_height, settled, tools_missing)
-from support.design import CAPTION, CLIENT_SIZE, GREEN
+                      desktop_entry, differing_pixels, find_client_area, own_title_bar_height, settled, tools_missing,
+                      window_shown)
+from support.design import CAPTION, CLIENT_SIZE
 from support.processes import wait_until
 
 PROGRAM = os.environ.get("PIMAROK_PROGRAM", "build/pimarok")
@@ -66,16 +67,8 @@ class ServerFrame:
                         what="the window gone from the screen")
         self.addCleanup(self.app.close)
         self.entry_id, _ = desktop_entry()
-        self.origin, self.shot = wait_until(self.client_area_shown, what="the window on the screen")
-
-    def client_area_shown(self):
-        if self.app.process.poll() is not None:
-            raise AssertionError(f"the program ended with {self.app.process.returncode}:\n{self.app.printed()}")
-        shot = self.compositor.screenshot()
-        origin = find_client_area(shot)
-        if origin and shot.at(origin[0] + 496, origin[1] + 54) == GREEN:
-            return origin, shot
-        return None
+        self.origin, self.shot = wait_until(window_shown(self.app, self.compositor.screenshot),
+                                            what="the window on the screen")
 
     def test_one_frame_the_compositors(self):
         # The program asked for the compositor's frame and got it.
@@ -196,17 +189,9 @@ class ScaleChange(unittest.TestCase):
         return app
 
     def wait_for_picture(self, app, scale):
-        def shown():
-            if app.process.poll() is not None:
-                raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
-            if (CLIENT_SIZE[0] * scale, CLIENT_SIZE[1] * scale) not in app.buffer_sizes():
-                return None
-            shot = self.sway.screenshot()
-            origin = find_client_area(shot)
-            if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
-                return origin, shot
-            return None
-        return wait_until(shown, what=f"the window at scale {scale}")
+        size = (CLIENT_SIZE[0] * scale, CLIENT_SIZE[1] * scale)
+        return wait_until(window_shown(app, self.sway.screenshot, scale, lambda: size in app.buffer_sizes()),
+                          what=f"the window at scale {scale}")
 
     def test_window_follows_a_new_scale(self):
         running = self.start()
@@ -255,18 +240,10 @@ class OutputMove(unittest.TestCase):
 
     def picture_on(self, app, output):
         scale = self.SCALES[output]
-
-        def shown():
-            if app.process.poll() is not None:
-                raise AssertionError(f"the program ended with {app.process.returncode}:\n{app.printed()}")
-            if app.last_buffer_size() != (CLIENT_SIZE[0] * scale, CLIENT_SIZE[1] * scale):
-                return None
-            shot = self.sway.screenshot(output)
-            origin = find_client_area(shot)
-            if origin and shot.at(origin[0] + 496 * scale, origin[1] + 54 * scale) == GREEN:
-                return origin, shot
-            return None
-        return settled(shown, what=f"the window on {output} at scale {scale}")
+        size = (CLIENT_SIZE[0] * scale, CLIENT_SIZE[1] * scale)
+        return settled(window_shown(app, lambda: self.sway.screenshot(output), scale,
+                                    lambda: app.last_buffer_size() == size),
+                       what=f"the window on {output} at scale {scale}")
 
     def test_moved_window_is_drawn_as_one_started_there(self):
         for start, other in (("HEADLESS-1", "HEADLESS-2"), ("HEADLESS-2", "HEADLESS-1")):

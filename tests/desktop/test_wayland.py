@@ -11,12 +11,12 @@ weston's own input, with mouse and keyboard standing in from the X server
 that weston runs in."""
 
 import os
-import time
 import unittest
 
 from desktops import (BUTTON_ROOM, CLOSE_BUTTON_MARGIN, CLOSE_BUTTON_WIDTH, OWN_BORDER, TITLE_BAR_LEAST,
                       WaylandProgram, Weston, check_own_title_bar, desktop_entry, find_client_area,
-                      own_title_bar_height, tools_missing)
+                      own_title_bar_height, tools_missing, window_shown)
+from support.cases import OneServer
 from support.design import CAPTION, CLIENT_SIZE, ENTER_BUTTON, ENTRY_BOX, GREEN, LAVENDER, cell_left, is_message_colour
 from support.processes import run, wait_until
 from support.x11 import XServer
@@ -35,36 +35,23 @@ def cell_sample(i):
 
 
 
-class WestonCase(unittest.TestCase):
+class WestonCase(OneServer, unittest.TestCase):
+    """weston, shared by the class's tests (`server`), and the program on it."""
+
     x_server = None
+    tools_missing = staticmethod(tools_missing)
 
     @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        cls.weston = Weston(cls.x_server)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.weston.close()
+    def start_server(cls):
+        return Weston(cls.x_server)
 
     def setUp(self):
-        self.app = WaylandProgram(self.weston, PROGRAM)
+        self.app = WaylandProgram(self.server, PROGRAM)
         self.addCleanup(self.app.close)
-        self.origin = wait_until(self.client_area_shown, what="the window on the screen")
+        self.origin, _ = wait_until(window_shown(self.app, self.server.screenshot), what="the window on the screen")
         # The bar's height follows the desktop's title font: what the frame's
         # size leaves of it.
         self.title_bar_height = own_title_bar_height(self.app)
-
-    def client_area_shown(self):
-        if self.app.process.poll() is not None:
-            raise AssertionError(f"the program ended with {self.app.process.returncode}")
-        shot = self.weston.screenshot()
-        origin = find_client_area(shot)
-        if origin and shot.at(origin[0] + cell_sample(24)[0], origin[1] + cell_sample(24)[1]) == GREEN:
-            return origin
-        return None
 
     def at(self, shot, x, y):
         """A pixel of the client area."""
@@ -84,7 +71,7 @@ class Headless(WestonCase):
         self.assertEqual(self.app.requests("zxdg_decoration_manager_v1.get_toplevel_decoration"), [])
 
     def test_title_bar_holds_icon_caption_and_close_button_only(self):
-        shot = self.weston.screenshot()
+        shot = self.server.screenshot()
         # The client area sits right under the title bar, at its designed size.
         self.assertEqual(self.at(shot, 0, 0), LAVENDER)
         self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, 0), LAVENDER)
@@ -114,24 +101,61 @@ class WithInput(WestonCase):
 
     def setUp(self):
         super().setUp()
-        # The backend moves weston's pointer by the X pointer's motion, and
-        # motion from before weston's window took input is lost. Moving to the
-        # far corner and back pins weston's pointer to an edge each way, so
-        # that it stands where the X pointer stands from then on.
-        right, bottom = self.weston.size[0] - 1, self.weston.size[1] - 1
+        self.pin_pointer()
+
+    def pin_pointer(self):
+        """The backend moves weston's pointer by the X pointer's motion, and
+        motion from before weston's window took input, or outside it, is
+        lost. Moving to the far corner and back pins weston's pointer to an
+        edge each way, so that it stands where the X pointer stands from then
+        on; the program hears of it once the pointer is over the window."""
+        right, bottom = self.server.size[0] - 1, self.server.size[1] - 1
         for x, y in ((0, 0), (right, bottom), (0, 0)):
             self.xdotool("mousemove", str(x), str(y))
-            time.sleep(0.2)
+        self.point_at(*ENTRY_BOX)
 
     def xdotool(self, *arguments):
         run("xdotool", *arguments, env=self.x_server.env)
 
-    def click(self, x, y, *, clicks=1, button=1):
-        """Clicks the point (x, y) of the client area (negative y: the title bar)."""
+    def pointer(self):
+        """Where the program last heard the pointer stand, in its surface's
+        coordinates, or None."""
+        where = None
+        for message in self.app.messages():
+            if not message.sent and message.interface == "wl_pointer" and message.name in ("enter", "motion"):
+                where = tuple(round(float(value)) for value in message.arguments.split(", ")[-2:])
+        return where
+
+    def point_at(self, x, y):
+        """Moves the pointer to the point (x, y) of the client area (negative
+        y: the title bar) and waits until weston has told the program."""
         self.xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
-        time.sleep(0.25)
+        wanted = (OWN_BORDER + x, OWN_BORDER + self.title_bar_height + y)
+        wait_until(lambda: self.pointer() == wanted, what=f"the pointer at {wanted} in the window")
+
+    def presses(self):
+        """How many button presses weston has handed the program."""
+        return sum(1 for event in self.app.events("wl_pointer.button") if event.endswith(", 1"))
+
+    def click(self, x, y, *, clicks=1, button=1):
+        """Clicks the point (x, y) of the client area (negative y: the title
+        bar) and waits until the program has had the presses. (A press on the
+        bar may start a move, whose release then stays with weston.)"""
+        self.point_at(x, y)
+        before = self.presses()
         self.xdotool("click", "--repeat", str(clicks), "--delay", "80", str(button))
-        time.sleep(0.2)
+        wait_until(lambda: self.presses() >= before + clicks, what=f"{clicks} presses handed on")
+
+    def drawn_anew(self):
+        """Waits until the program has handled every input so far and drawn:
+        the close button, which lights up under the pointer, is pointed at
+        and the program shows a new picture."""
+        def pictures():
+            return len(list(self.app.shown_buffer_sizes()))
+        self.pin_pointer()
+        before = pictures()
+        self.point_at(*self.close_button())
+        wait_until(lambda: pictures() > before, what="a new picture shown")
 
     def bar_middle(self):
         """The middle row of the title bar, in the client area's coordinates
@@ -146,12 +170,13 @@ class WithInput(WestonCase):
     def test_place_a_message_by_mouse_and_keyboard(self):
         self.click(*cell_centre(3))
         self.click(*ENTRY_BOX)
+        keys = len(self.app.events("wl_keyboard.key"))
         self.xdotool("type", "--delay", "60", "AB")
-        time.sleep(0.2)
+        wait_until(lambda: len(self.app.events("wl_keyboard.key")) >= keys + 4, what="the keys handed on")
         self.click(*ENTER_BUTTON)
 
         def placed():
-            shot = self.weston.screenshot()
+            shot = self.server.screenshot()
             colours = [self.at(shot, *cell_sample(i)) for i in (2, 3, 4, 5)]
             return colours if is_message_colour(colours[1]) and colours[1] == colours[2] else None
 
@@ -167,14 +192,16 @@ class WithInput(WestonCase):
         for x in range(close_left - BUTTON_ROOM, close_left - 2, 12):
             self.click(x, self.bar_middle())
         corner = (CLIENT_SIZE[0], CLIENT_SIZE[1])
-        self.xdotool("mousemove", str(self.origin[0] + corner[0]), str(self.origin[1] + corner[1]))
+        self.point_at(*corner)
+        before = self.presses()
         self.xdotool("mousedown", "1")
         self.xdotool("mousemove_relative", "--", "120", "90")
         self.xdotool("mouseup", "1")
-        time.sleep(0.3)
+        wait_until(lambda: self.presses() > before, what="the press handed on")
+        self.drawn_anew()
         for request in ("set_maximized", "set_fullscreen", "set_minimized", "resize"):
             self.assertEqual(self.app.requests(f"xdg_toplevel.{request}"), [], request)
-        shot = self.weston.screenshot()
+        shot = self.server.screenshot()
         self.assertEqual(find_client_area(shot), self.origin)
         self.assertEqual(self.at(shot, CLIENT_SIZE[0] - 1, CLIENT_SIZE[1] - 1), LAVENDER)
         self.assertNotEqual(self.at(shot, CLIENT_SIZE[0] + OWN_BORDER, CLIENT_SIZE[1] - 1), LAVENDER)

@@ -15,6 +15,7 @@ import sys
 import unittest
 
 from desktops import WINDOW_MANAGERS, WindowManager, X11Window, desktop_entry, tools_missing
+from support.cases import OneServer
 from support.design import CAPTION, CLIENT_SIZE, GREEN
 from support.processes import end_child, run, wait_until
 
@@ -34,24 +35,18 @@ REFUSED_ACTIONS = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT
 REFUSED_STATES = {"_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_FULLSCREEN"}
 
 
-class UnderWindowManager:
-    """The tests, run under the window manager named by `manager`."""
+class UnderWindowManager(OneServer):
+    """The tests, run under the window manager named by `manager` (`server`)."""
 
     manager = None
+    tools_missing = staticmethod(tools_missing)
 
     @classmethod
-    def setUpClass(cls):
-        missing = tools_missing()
-        if missing:
-            raise RuntimeError("missing test tools: " + ", ".join(missing))
-        cls.wm = WindowManager(cls.manager)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.wm.close()
+    def start_server(cls):
+        return WindowManager(cls.manager)
 
     def setUp(self):
-        env = self.wm.server.env
+        env = self.server.server.env
         self.errors = open(os.devnull, "wb")
         self.addCleanup(self.errors.close)
         self.process = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=self.errors)

@@ -15,6 +15,7 @@ import unittest
 
 import orca_session
 
+from support.accessibility_bus import OneSession
 from support.design import cell_centre
 
 # What Orca says for the window and its controls: their names and
@@ -69,24 +70,20 @@ def entry(number):
     return Exactly(f"{number}.")
 
 
-class Road(unittest.TestCase):
+class Road(OneSession, unittest.TestCase):
     """One program, one road: each step depends on the one before it."""
 
     @classmethod
-    def setUpClass(cls):
-        cls.desktop = orca_session.ScreenReaderDesktop()
-        try:
-            cls.program = orca_session.Program(cls.desktop, orca_session.program_path())
-        except BaseException:
-            cls.desktop.close()
-            raise
+    def start_session(cls):
+        return orca_session.ScreenReaderDesktop()
+
+    @classmethod
+    def start_program(cls):
+        return orca_session.Program(cls.session, orca_session.program_path())
 
     @classmethod
     def tearDownClass(cls):
-        try:
-            printed = cls.program.close()
-        finally:
-            cls.desktop.close()
+        printed = cls.close()
         if printed.strip():
             print(printed, file=sys.stderr)
 
@@ -146,11 +143,11 @@ class Road(unittest.TestCase):
         heard = []
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            heard += self.desktop.spoken()
+            heard += self.session.spoken()
             if self._in_order(expected, [text for text, _ in heard]):
                 # What belongs to the same step may still be on its way.
                 time.sleep(0.3)
-                self.last_heard = heard + self.desktop.spoken()
+                self.last_heard = heard + self.session.spoken()
                 texts = [text for text, _ in self.last_heard]
                 if once:
                     for wanted in expected:
@@ -171,7 +168,7 @@ class Road(unittest.TestCase):
         in a Bulgarian voice. Orca may put words of its own before it."""
         self.hear(text)
         time.sleep(0.5)
-        heard = self.last_heard + self.desktop.spoken()
+        heard = self.last_heard + self.session.spoken()
         said = [(utterance, language) for utterance, language in heard if text in utterance]
         self.assertEqual(len(said), 1, f"{text!r} once, heard {heard}")
         self.assertTrue(said[0][0].endswith(text), said[0][0])
@@ -224,7 +221,7 @@ class Road(unittest.TestCase):
     def quiet(self, seconds=0.8):
         """Everything Orca says in the next `seconds`."""
         time.sleep(seconds)
-        return [text for text, _ in self.desktop.spoken()]
+        return [text for text, _ in self.session.spoken()]
 
     # -- the road -------------------------------------------------------------
 
@@ -398,8 +395,8 @@ class Road(unittest.TestCase):
 
         with self.subTest(step="every utterance read"):
             self.settle()
-            self.desktop.spoken()
-            self.assertEqual(self.desktop.unread_utterances, [])
+            self.session.spoken()
+            self.assertEqual(self.session.unread_utterances, [])
 
 if __name__ == "__main__":
     unittest.main()

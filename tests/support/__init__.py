@@ -7,5 +7,5 @@
 (processes), the private X server with its screenshots (x11), the design read
 back from screenshots (screens), the real program driven as a person would
 (program) or through XTEST (xtest_driver), a desktop session with the
-accessibility bus (accessibility_bus) and a screen reader's side of it
-(screen_reader)."""
+accessibility bus (accessibility_bus), a screen reader's side of it
+(screen_reader), and the set-ups test classes share (cases)."""

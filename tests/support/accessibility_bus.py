@@ -189,6 +189,49 @@ def program_path():
     return str(pathlib.Path(os.environ.get("PIMAROK_PROGRAM", "build/pimarok")).resolve())
 
 
+class OneSession:
+    """A mixin for a test class whose tests share one desktop session
+    (`session`) and the real program in it (`program`): `start_session` and
+    `start_program` say which, `program_started` does what must follow before
+    the tests. The program is ended before the session, also when starting
+    fails; `close` gives what it printed."""
+
+    program = None
+
+    @classmethod
+    def start_session(cls):
+        return DesktopSession()
+
+    @classmethod
+    def start_program(cls):
+        return Program(cls.session, program_path())
+
+    @classmethod
+    def program_started(cls):
+        pass
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = cls.start_session()
+        try:
+            cls.program = cls.start_program()
+            cls.program_started()
+        except BaseException:
+            cls.close()
+            raise
+
+    @classmethod
+    def close(cls):
+        try:
+            return cls.program.close() if cls.program is not None else ""
+        finally:
+            cls.session.close()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.close()
+
+
 def client_session(timeouts=None):
     """A DesktopSession with the AT-SPI client library bound to its buses:
     (session, Atspi, GLib). The library keeps the first accessibility bus it

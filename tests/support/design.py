@@ -36,6 +36,7 @@ def to_device(twips, scale):
 
 
 CELL_TOP = to_pixels(480)
+CELL_HEIGHT = to_pixels(375)
 
 
 def cell_left(i):
@@ -51,6 +52,9 @@ def cell_centre(i):
 ENTER_BUTTON = (188, 148)
 CLEAR_BUTTON = (388, 148)
 ENTRY_BOX = (288, 109)
+# Where the entry box shows its text, inside the frame that its focus
+# lights: left, top, width, height.
+ENTRY_BOX_AREA = (141, 101, 295, 17)
 
 
 def is_message_colour(colour):

@@ -6,14 +6,16 @@
 clicks and typing through xdotool, the clipboard through xclip, and
 screenshots (xwd, converted by ImageMagick) read pixel by pixel."""
 
+import concurrent.futures
 import shutil
 import subprocess
 import tempfile
-import time
 
-from support.design import CAPTION_END, ENTER_BUTTON, ENTRY_BOX, GREEN, cell_centre
+from support.cases import OneServer
+from support.design import (CAPTION_END, CELL_HEIGHT, CELL_TOP, ENTER_BUTTON, ENTRY_BOX, ENTRY_BOX_AREA, GREEN,
+                            cell_centre)
 from support.processes import end_child, run, wait_until
-from support.x11 import Screenshot, send_close_request
+from support.x11 import Screenshot, XServer, send_close_request
 
 
 class Program:
@@ -62,29 +64,30 @@ class Program:
         return int(logical * self.scale + 0.5)
 
     # -- what a person does -------------------------------------------------
+    # X hands the program its input in order, so an action needs no wait of
+    # its own: a look at the window waits for what it needs to see.
 
     def click(self, x, y):
         """Clicks the point (x, y) of the window, in its logical pixels."""
         # No --sync: it waits for the pointer to move, forever when it is there already.
         self.xdotool("mousemove", "--window", self.window, str(self.device(x)), str(self.device(y)),
                      "click", "--delay", "10", "1")
-        self.settle()
 
     def click_cell(self, i):
         self.click(*cell_centre(i))
 
     def type(self, text):
         self.xdotool("type", "--delay", "40", text)
-        self.settle()
 
     def key(self, *keys):
         self.xdotool("key", "--delay", "40", *keys)
-        self.settle()
 
-    def paste(self, text):
+    def paste(self, text, shown=True):
         """Puts `text` on the clipboard and pastes it into the focused control
         with Ctrl+V, once xclip is seen to own the clipboard; xclip is ended
-        when the paste has been drawn."""
+        when the paste shows in the entry box. With `shown` false (a control
+        that takes no paste) it is ended at once: the keys after the paste
+        reach the program after it."""
         owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
                                  env=self.server.env, stdin=subprocess.PIPE,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -94,14 +97,15 @@ class Program:
             wait_until(lambda: run("xclip", "-selection", "clipboard", "-o",
                                    env=self.server.env).stdout == text,
                        what="xclip owning the clipboard")
+            before = self.entry_box()
             self.key("ctrl+v")
+            if shown:
+                wait_until(lambda: caret_columns(before, self.entry_box()) is None, what="the paste shown")
         finally:
             end_child(owner, grace=1)
 
     def enter_message(self, text, start=None):
-        """Places `text` as a person does, and waits until "Въведи" has done
-        its work: it empties the entry box last, in the same turn as it
-        writes the cells, so an empty box means the cells are drawn too."""
+        """Places `text` as a person does, and waits until "Въведи" has done its work."""
         if start is not None:
             self.click_cell(start)
         self.click(*ENTRY_BOX)
@@ -109,9 +113,16 @@ class Program:
         self.press_enter()
 
     def press_enter(self):
-        """Clicks "Въведи" and waits until it has emptied the entry box."""
-        self.click(*ENTER_BUTTON)
-        self.wait_until(self.entry_box_empty)
+        """Clicks "Въведи", which places a message, and waits until it is drawn."""
+        self.press(ENTER_BUTTON)
+
+    def press(self, button):
+        """Clicks "Въведи" or "Чисти" and waits until the cells have changed
+        and the entry box is empty: both empty the box last, in the same turn
+        as they write the cells, so then the cells are drawn too."""
+        before = self.row()
+        self.click(*button)
+        self.wait_until(lambda: self.row() != before and self.entry_box_empty())
 
     def entry_box_empty(self):
         """Whether the middle of the entry box, where its centred text would
@@ -121,26 +132,27 @@ class Program:
         middle = self.screenshot().region(left, top, self.device(120), self.device(14))
         return len({colour for row in middle for colour in row}) == 1
 
-    def settle(self, timeout=5.0):
-        """Waits until the program has handled what was sent to it and its
-        picture has stopped changing. X delivers the events in order, so only
-        the last action can still be under way. The entry box is left out of
-        the comparison: its caret blinks."""
-        time.sleep(0.1)
-        deadline = time.monotonic() + timeout
-        previous = None
-        while time.monotonic() < deadline:
-            shot = self.screenshot()
-            picture = shot.data[:3 * shot.width * self.device(96)] + shot.data[3 * shot.width * self.device(124):]
-            if picture == previous:
-                return
-            previous = picture
-            time.sleep(0.05)
-
     # -- what a person sees -------------------------------------------------
 
     def screenshot(self):
         return Screenshot.of_window(self.server.env, self.window)
+
+    def picture_when(self, condition, what="the window's expected picture"):
+        """The first screenshot of which `condition` holds."""
+        def shown():
+            shot = self.screenshot()
+            return shot if condition(shot) else None
+        return wait_until(shown, 30.0, what)
+
+    def row(self, shot=None):
+        """The row of cells as drawn, captions and colours."""
+        shot = shot or self.screenshot()
+        top, bottom = self.device(CELL_TOP), self.device(CELL_TOP + CELL_HEIGHT)
+        return shot.data[3 * shot.width * top:3 * shot.width * bottom]
+
+    def entry_box(self, shot=None):
+        """The entry box's picture where it shows its text."""
+        return (shot or self.screenshot()).region(*(self.device(side) for side in ENTRY_BOX_AREA))
 
     def pixel(self, x, y):
         return self.screenshot().at(int((x + 0.5) * self.scale), int((y + 0.5) * self.scale))
@@ -167,6 +179,50 @@ class Program:
         return int(fields["Width"]), int(fields["Height"])
 
 
+def caret_columns(before, after):
+    """The columns in which two pictures of the entry box differ, if those are
+    at most two neighbouring ones (the caret's); None if more differ."""
+    changed = {x for y, row in enumerate(before) for x, colour in enumerate(row) if after[y][x] != colour}
+    return changed if not changed or max(changed) - min(changed) <= 1 else None
+
+
 def tools_missing():
     return [tool for tool in ("Xvfb", "xdotool", "xwd", "convert", "xprop", "xwininfo", "xclip", "setxkbmap")
             if shutil.which(tool) is None]
+
+
+class InXServer(OneServer):
+    """A mixin for a test class whose tests share one X server of their own."""
+
+    tools_missing = staticmethod(tools_missing)
+
+    @classmethod
+    def start_server(cls):
+        return XServer()
+
+
+class Sessions:
+    """A mixin for a test class that first runs the program once for each of
+    `names`, all at once, each with an X server of its own (`session(name)`),
+    and the `others` (attribute: session type) beside them; then its tests
+    check what `sessions` (name: session) saw. None printed anything."""
+
+    names = ()
+    session = None
+    others = {}
+
+    @classmethod
+    def setUpClass(cls):
+        missing = tools_missing()
+        if missing:
+            raise RuntimeError("missing test tools: " + ", ".join(missing))
+        with concurrent.futures.ThreadPoolExecutor(len(cls.names) + len(cls.others)) as pool:
+            others = {name: pool.submit(start) for name, start in cls.others.items()}
+            cls.sessions = dict(zip(cls.names, pool.map(cls.session, cls.names)))
+            for name, started in others.items():
+                setattr(cls, name, started.result())
+
+    def test_nothing_printed(self):
+        for name, session in self.sessions.items():
+            with self.subTest(session=name):
+                self.assertEqual(session.printed, "")
