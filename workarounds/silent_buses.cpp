@@ -4,6 +4,8 @@
 
 #include "silent_buses.h"
 
+#include "qt_x11_faults.h"
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 
 #include <cerrno>
@@ -241,8 +243,8 @@ bool handToQtBridge(const QString &address)
     QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection, Q_ARG(QString, address));
     if (!QDBusConnection(bridgeConnectionName).isConnected())
         return false;
-    // A bridge that had not found accessibility wanted at start (Qt 6.4,
-    // see StatusFollower) is switched on as its own status change would.
+    // A bridge that never heard accessibility wanted (StatusFollower) is
+    // switched on as its own status change would.
     if (!accessibility->isActive())
         QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::DirectConnection, Q_ARG(bool, true));
     return true;
@@ -318,13 +320,12 @@ private:
     int m_fd = -1;
 };
 
-// Qt 6.4's bridge reads the accessibility status (org.a11y.Status
-// IsEnabled, ScreenReaderEnabled) once, when the bus launcher appears, and
-// never hears it change: a screen reader that switches accessibility on
-// later (as Orca does when it starts) is not heard, and the program stays
-// off the bus. Measured on Qt 6.4.2 (Debian 12); 6.8.2 (Debian 13) follows
-// the status's PropertiesChanged itself.
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Follows the accessibility status where Qt's bridge does not
+// (PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH: measured on Qt 6.4.2, Debian
+// 12; 6.8.2, Debian 13, follows it itself): once a screen reader switches
+// accessibility on while the bridge is off, the bus's address is asked for
+// and handed to the bridge. Nothing is done while the bridge is on.
+#if PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH
 class StatusFollower final : public QObject
 {
     Q_OBJECT
@@ -420,6 +421,11 @@ void takeUpLateAccessibilityBus()
         new LeftOutBusProbe(leftOutAccessibilityBus, qApp);
         return;
     }
+#if PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH
+    // Also with the bus there from the start where Qt's bridge is not on:
+    // no address on the root window (Wayland), and no screen reader yet.
+    new StatusFollower(qApp);
+#endif
     // A bus found at start is Qt's alone; without a session bus there is no
     // launcher to wait for.
     if (accessibilityBusFound)
@@ -429,9 +435,6 @@ void takeUpLateAccessibilityBus()
         || session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")))
         return;
     new LateBusWatch(qApp);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    new StatusFollower(qApp);
-#endif
 }
 
 } // namespace pimarok

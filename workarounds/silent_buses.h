@@ -29,8 +29,8 @@ void leaveOutSilentBuses();
 // it and says in one line when screen readers reach the program. Qt's bridge
 // gives up on a bus it was refused at start, on every Qt measured, so a bus
 // left out is given to the bridge here once it answers (asked every 2 s);
-// Qt 6.4 also never hears that a screen reader switched accessibility on
-// after start (org.a11y.Status changing), where 6.8 does (see the .cpp).
+// and a Qt that never hears a screen reader switch accessibility on later
+// is told (PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH).
 void takeUpLateAccessibilityBus();
 
 } // namespace pimarok

@@ -18,14 +18,15 @@ reader: once the bus comes and the screen reader switches accessibility on
 window and reads the statement, and the program says so in one line. One
 that had the bus from the start says nothing and is found as before."""
 
+import os
+import re
 import subprocess
-import tempfile
 import unittest
 
 import atspi_bus
 from atspi_bus import ACCESSIBLE, PROPERTIES, ROOT
 from gi.repository import GLib
-from statement_reader import STATEMENT_BEGINS, read_as_screen_reader
+from statement_reader import STATEMENT_BEGINS, read_as_screen_reader, start_unasked
 from support import accessibility_bus
 from support.processes import end_child, wait_until
 
@@ -85,41 +86,52 @@ class LateAccessibilityBus(unittest.TestCase):
 
 # The program's line once the bus it started without has come.
 TAKEN_UP = "the accessibility bus has come"
+PLAIN_QT_WINDOW = os.environ.get("PIMAROK_PLAIN_QT_WINDOW", "build/tests/plain_qt_window")
+
+
+def switch_accessibility_on(session):
+    """As Orca does when it starts."""
+    session.session_bus.call("org.a11y.Bus", "/org/a11y/bus", PROPERTIES, "Set",
+                             GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))))
+
+
+def remove_address_from_root_window(session):
+    """The accessibility bus's address, which the launcher puts on the X root
+    window, taken off, as a Wayland session has none."""
+    subprocess.run(["xprop", "-root", "-remove", "AT_SPI_BUS"], env=session.env, check=True, timeout=30)
+
+
+def printed_lines(errors):
+    errors.seek(0)
+    printed = errors.read().decode("utf-8", "replace")
+    return printed, [line for line in printed.splitlines() if line.startswith("pimarok:")]
 
 
 class ScreenReaderAfterTheProgram(unittest.TestCase):
-    """The program as a user starts it, without asking Qt for accessibility."""
-
-    def start_program(self, session):
-        errors = tempfile.TemporaryFile()
-        self.addCleanup(errors.close)
-        program = subprocess.Popen([accessibility_bus.program_path()], env=session.env,
-                                   stdout=subprocess.DEVNULL, stderr=errors)
-        self.addCleanup(end_child, program, 10)
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", accessibility_bus.CAPTION_END],
-                       env=session.env, capture_output=True, timeout=60, check=True)
-        return program, errors
-
-    @staticmethod
-    def switch_accessibility_on(session):
-        """As Orca does when it starts."""
-        session.session_bus.call("org.a11y.Bus", "/org/a11y/bus", PROPERTIES, "Set",
-                                 GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))))
+    """Programs as a user starts them, without asking Qt for accessibility."""
 
     def test_a_screen_reader_finds_the_program(self):
-        # (bus at start, printed lines the program says)
+        # (bus at start, its address on the root window, what the program says)
         cases = {
-            "bus and screen reader after the program": (False, [TAKEN_UP]),
-            "bus from the start": (True, []),
+            "bus and screen reader after the program": (False, True, [TAKEN_UP]),
+            "bus from the start": (True, True, []),
+            # As on Wayland, where Qt's bridge is off until a screen reader
+            # switches accessibility on.
+            "bus from the start, screen reader after": (True, False, []),
         }
-        for name, (bus_at_start, said) in cases.items():
+        for name, (bus_at_start, on_root_window, said) in cases.items():
             with self.subTest(case=name):
                 session = accessibility_bus.DesktopSession(accessibility_bus=bus_at_start)
                 self.addCleanup(session.close)
-                program, errors = self.start_program(session)
+                if not on_root_window:
+                    remove_address_from_root_window(session)
+                program, errors = start_unasked(session.env, accessibility_bus.program_path(),
+                                                accessibility_bus.CAPTION_END)
+                self.addCleanup(errors.close)
+                self.addCleanup(end_child, program, 10)
                 if not bus_at_start:
                     session.start_accessibility_bus()
-                self.switch_accessibility_on(session)
+                switch_accessibility_on(session)
                 found = read_as_screen_reader(session.env, program.pid)
                 self.assertIsNotNone(found, f"{name}: no screen reader found the program's window")
                 self.assertEqual(found["role"], "frame")
@@ -127,14 +139,37 @@ class ScreenReaderAfterTheProgram(unittest.TestCase):
                 self.assertTrue(found["statement"].startswith(STATEMENT_BEGINS), found["statement"][:60])
                 self.assertIsNone(program.poll(), "the program ended")
                 end_child(program, grace=10)
-                errors.seek(0)
-                printed = errors.read().decode("utf-8", "replace")
-                lines = [line for line in printed.splitlines() if line.startswith("pimarok:")]
+                printed, lines = printed_lines(errors)
                 self.assertEqual(len(lines), len(said), printed)
                 for line, words in zip(lines, said):
                     self.assertIn(words, line)
                 for marker in ("AddressSanitizer", "runtime error:", "LeakSanitizer"):
                     self.assertNotIn(marker, printed)
+
+    def test_plain_qt_window_and_the_late_switch(self):
+        """A plain Qt window started before the screen reader: while the
+        program names the fault for this Qt (misses-late-accessibility-switch),
+        Qt's bridge does not hear accessibility switched on, and no screen
+        reader finds the window; a Qt that mends it fails here, and the
+        program's status follower can go."""
+        session = accessibility_bus.DesktopSession()
+        self.addCleanup(session.close)
+        # Its bridge then reads the status at start, and finds it off.
+        remove_address_from_root_window(session)
+        plain, errors = start_unasked(session.env, PLAIN_QT_WINDOW, "^plain$")
+        self.addCleanup(errors.close)
+        self.addCleanup(end_child, plain, 5)
+        errors.seek(0)
+        named = re.search(rb"misses-late-accessibility-switch=(\d)", errors.read())
+        self.assertIsNotNone(named, "the plain window names the faults worked around")
+        switch_accessibility_on(session)
+        if named.group(1) == b"1":
+            self.assertIsNone(read_as_screen_reader(session.env, plain.pid, timeout=5, statement=False),
+                              "this Qt hears accessibility switched on after start")
+        else:
+            found = read_as_screen_reader(session.env, plain.pid, statement=False)
+            self.assertIsNotNone(found, "no screen reader found the plain window")
+            self.assertEqual(found["window"], "plain")
 
 
 if __name__ == "__main__":

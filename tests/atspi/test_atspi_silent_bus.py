@@ -20,7 +20,7 @@ import tempfile
 import time
 import unittest
 
-from statement_reader import STATEMENT_BEGINS, read_as_screen_reader
+from statement_reader import STATEMENT_BEGINS, read_as_screen_reader, start_unasked
 from support import accessibility_bus
 from support.processes import end_child, wait_until
 from support.x11 import send_close_request
@@ -81,14 +81,11 @@ class SilentBus(unittest.TestCase):
         pid = self.stopped(session, "accessibility bus")
         os.kill(pid, signal.SIGSTOP)
         try:
-            errors = tempfile.TemporaryFile()
-            self.addCleanup(errors.close)
             # As a user starts it: no accessibility asked of Qt.
-            program = subprocess.Popen([accessibility_bus.program_path()], env=session.env,
-                                       stdout=subprocess.DEVNULL, stderr=errors)
+            program, errors = start_unasked(session.env, accessibility_bus.program_path(),
+                                            accessibility_bus.CAPTION_END, timeout=AT_MOST)
+            self.addCleanup(errors.close)
             self.addCleanup(end_child, program, 10)
-            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", accessibility_bus.CAPTION_END],
-                           env=session.env, capture_output=True, timeout=AT_MOST, check=True)
 
             def printed():
                 errors.seek(0)
