@@ -233,18 +233,20 @@ bool handToQtBridge(const QString &address)
     auto *bridge = dynamic_cast<QSpiAccessibleBridge *>(accessibility);
     if (!bridge)
         return false;
-    if (QDBusConnection(bridgeConnectionName).isConnected())
-        return true;
-    auto *connection = reinterpret_cast<QObject *>(bridge->*memberOf(BridgeConnectionMember{}));
-    if (!connection || connection->metaObject()->indexOfSlot("connectA11yBus(QString)") < 0)
-        return false;
-    // The refused connection keeps its name, and Qt would be given it again.
-    QDBusConnection::disconnectFromBus(bridgeConnectionName);
-    QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection, Q_ARG(QString, address));
-    if (!QDBusConnection(bridgeConnectionName).isConnected())
-        return false;
-    // A bridge that never heard accessibility wanted (StatusFollower) is
-    // switched on as its own status change would.
+    if (!QDBusConnection(bridgeConnectionName).isConnected()) {
+        auto *connection = reinterpret_cast<QObject *>(bridge->*memberOf(BridgeConnectionMember{}));
+        if (!connection || connection->metaObject()->indexOfSlot("connectA11yBus(QString)") < 0)
+            return false;
+        // The refused connection keeps its name, and Qt would be given it again.
+        QDBusConnection::disconnectFromBus(bridgeConnectionName);
+        QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection, Q_ARG(QString, address));
+        if (!QDBusConnection(bridgeConnectionName).isConnected())
+            return false;
+    }
+    // A bridge that never heard accessibility wanted (StatusFollower; also
+    // one connected at start through the root window's address, whose
+    // switching on Qt 6.4 lets pass before it listens) is switched on as its
+    // own status change would.
     if (!accessibility->isActive())
         QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::DirectConnection, Q_ARG(bool, true));
     return true;

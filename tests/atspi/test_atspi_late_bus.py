@@ -84,13 +84,24 @@ class LateAccessibilityBus(unittest.TestCase):
             self.assertNotIn(marker, printed)
 
 
+# The bus launchers' settings kept in memory: accessibility (IsEnabled) starts
+# off, as on a desktop where no screen reader has run yet, and switching it
+# on writes nothing into the user's settings.
+os.environ["GSETTINGS_BACKEND"] = "memory"
+
 # The program's line once the bus it started without has come.
 TAKEN_UP = "the accessibility bus has come"
 PLAIN_QT_WINDOW = os.environ.get("PIMAROK_PLAIN_QT_WINDOW", "build/tests/plain_qt_window")
 
 
+def accessibility_is_on(session):
+    return session.session_bus.call("org.a11y.Bus", "/org/a11y/bus", PROPERTIES, "Get",
+                                    GLib.Variant("(ss)", ("org.a11y.Status", "IsEnabled")), "(v)")[0]
+
+
 def switch_accessibility_on(session):
     """As Orca does when it starts."""
+    assert not accessibility_is_on(session), "accessibility was on before the screen reader"
     session.session_bus.call("org.a11y.Bus", "/org/a11y/bus", PROPERTIES, "Set",
                              GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))))
 
