@@ -309,7 +309,11 @@ private:
 
     void forget()
     {
-        delete m_answer;
+        // Called from the notifier's own signal too: it goes once that returns.
+        if (m_answer) {
+            m_answer->setEnabled(false);
+            m_answer->deleteLater();
+        }
         m_answer = nullptr;
         if (m_fd >= 0)
             ::close(m_fd);
