@@ -195,7 +195,11 @@ void say(const char *line)
 
 // What start-up found of the accessibility bus: the address of one that was
 // left out, and whether any address was found at all.
-std::string leftOutAccessibilityBus;
+std::string &leftOutAccessibilityBus()
+{
+    static std::string address;
+    return address;
+}
 bool accessibilityBusFound = false;
 
 // The object that holds the bridge's connection to the accessibility bus,
@@ -220,7 +224,7 @@ struct MemberOf
 template struct MemberOf<BridgeConnectionMember, &QSpiAccessibleBridge::dbusConnection>;
 
 // The name Qt's bridge gives its connection to the accessibility bus.
-const QString bridgeConnectionName = QStringLiteral("a11y");
+QString bridgeConnectionName() { return QStringLiteral("a11y"); }
 
 // Hands the accessibility bus at `address` to Qt's bridge, through the slot
 // the bridge's connection object takes the bus's address with, as when the
@@ -233,14 +237,14 @@ bool handToQtBridge(const QString &address)
     auto *bridge = dynamic_cast<QSpiAccessibleBridge *>(accessibility);
     if (!bridge)
         return false;
-    if (!QDBusConnection(bridgeConnectionName).isConnected()) {
+    if (!QDBusConnection(bridgeConnectionName()).isConnected()) {
         auto *connection = reinterpret_cast<QObject *>(bridge->*memberOf(BridgeConnectionMember{}));
         if (!connection || connection->metaObject()->indexOfSlot("connectA11yBus(QString)") < 0)
             return false;
         // The refused connection keeps its name, and Qt would be given it again.
-        QDBusConnection::disconnectFromBus(bridgeConnectionName);
+        QDBusConnection::disconnectFromBus(bridgeConnectionName());
         QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection, Q_ARG(QString, address));
-        if (!QDBusConnection(bridgeConnectionName).isConnected())
+        if (!QDBusConnection(bridgeConnectionName()).isConnected())
             return false;
     }
     // A bridge that never heard accessibility wanted (StatusFollower; also
@@ -386,7 +390,7 @@ public:
 
     void accessibilityActiveChanged(bool active) override
     {
-        if (!active || m_said || !QDBusConnection(bridgeConnectionName).isConnected())
+        if (!active || m_said || !QDBusConnection(bridgeConnectionName()).isConnected())
             return;
         m_said = true;
         say("the accessibility bus has come: screen readers reach the program from now on.");
@@ -411,7 +415,7 @@ void leaveOutSilentBuses()
     const std::string accessibility = given && *given ? std::string(given) : accessibilityBusOnRootWindow();
     accessibilityBusFound = !accessibility.empty();
     if (!accessibility.empty() && isSilent(accessibility, start + milliseconds(900))) {
-        leftOutAccessibilityBus = accessibility;
+        leftOutAccessibilityBus() = accessibility;
         ::setenv("AT_SPI_BUS_ADDRESS", refusedAddress, 1);
         say("the accessibility bus takes connections but does not answer: the program runs without it until it "
             "does.");
@@ -422,9 +426,9 @@ void takeUpLateAccessibilityBus()
 {
     if (!qApp)
         return;
-    if (!leftOutAccessibilityBus.empty()) {
+    if (!leftOutAccessibilityBus().empty()) {
         new LateBusWatch(qApp);
-        new LeftOutBusProbe(leftOutAccessibilityBus, qApp);
+        new LeftOutBusProbe(leftOutAccessibilityBus(), qApp);
         return;
     }
 #if PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH
