@@ -5,7 +5,6 @@
 #include "accessible_entry_box.h"
 
 #include "entry_box.h"
-#include "text_boundaries.h"
 
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -15,20 +14,18 @@
 namespace pimarok {
 
 AccessibleEntryBox::AccessibleEntryBox(CharacterLimitedLineEdit *box)
-    : QAccessibleWidget(box, QAccessible::EditableText)
+    : AccessibleTextBox(box)
 { }
 
 CharacterLimitedLineEdit *AccessibleEntryBox::box() const { return static_cast<CharacterLimitedLineEdit *>(widget()); }
 
-int AccessibleEntryBox::clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+QString AccessibleEntryBox::plainText() const { return box()->text(); }
 
 void *AccessibleEntryBox::interface_cast(QAccessible::InterfaceType type)
 {
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
     if (type == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return AccessibleTextBox::interface_cast(type);
 }
 
 QAccessible::State AccessibleEntryBox::state() const
@@ -42,13 +39,6 @@ QAccessible::State AccessibleEntryBox::state() const
     return state;
 }
 
-QString AccessibleEntryBox::text(QAccessible::Text t) const
-{
-    if (t == QAccessible::Value)
-        return box()->text();
-    return QAccessibleWidget::text(t);
-}
-
 void AccessibleEntryBox::setText(QAccessible::Text t, const QString &text)
 {
     if (t != QAccessible::Value) {
@@ -58,46 +48,18 @@ void AccessibleEntryBox::setText(QAccessible::Text t, const QString &text)
     replaceText(0, characterCount(), text);
 }
 
-void AccessibleEntryBox::selection(int selectionIndex, int *startOffset, int *endOffset) const
+std::pair<int, int> AccessibleEntryBox::selected() const
 {
-    *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !box()->hasSelectedText())
-        return;
-    *startOffset = box()->selectionStart();
-    *endOffset = box()->selectionEnd();
+    if (!box()->hasSelectedText())
+        return {0, 0};
+    return {box()->selectionStart(), box()->selectionEnd()};
 }
 
-int AccessibleEntryBox::selectionCount() const { return box()->hasSelectedText() ? 1 : 0; }
+void AccessibleEntryBox::select(int start, int end) { box()->setSelection(start, end - start); }
 
-void AccessibleEntryBox::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
+int AccessibleEntryBox::caret() const { return box()->cursorPosition(); }
 
-void AccessibleEntryBox::removeSelection(int selectionIndex)
-{
-    if (selectionIndex == 0)
-        box()->deselect();
-}
-
-void AccessibleEntryBox::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex != 0)
-        return;
-    const int start = clamped(startOffset);
-    const int end = clamped(endOffset);
-    box()->setSelection(start, end - start);
-}
-
-int AccessibleEntryBox::cursorPosition() const { return box()->cursorPosition(); }
-
-void AccessibleEntryBox::setCursorPosition(int position) { box()->setCursorPosition(clamped(position)); }
-
-QString AccessibleEntryBox::text(int startOffset, int endOffset) const
-{
-    const int start = clamped(startOffset);
-    const int end = clamped(endOffset);
-    return start < end ? box()->text().sliced(start, end - start) : QString();
-}
-
-int AccessibleEntryBox::characterCount() const { return int(box()->text().size()); }
+void AccessibleEntryBox::placeCaret(int offset) { box()->setCursorPosition(offset); }
 
 // Where the box lays its text out, as Qt's own interface measures it: from the
 // start of the contents, by the advance of the text before the offset.
@@ -135,29 +97,6 @@ void AccessibleEntryBox::scrollToSubstring(int startIndex, int endIndex)
 {
     box()->setCursorPosition(clamped(endIndex));
     box()->setCursorPosition(clamped(startIndex));
-}
-
-QString AccessibleEntryBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                                         int *endOffset) const
-{
-    return textBoundaries::textAtOffset(box()->text(), offset, boundaryType, startOffset, endOffset);
-}
-
-QString AccessibleEntryBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                                             int *endOffset) const
-{
-    return textBoundaries::textBeforeOffset(box()->text(), offset, boundaryType, startOffset, endOffset);
-}
-
-QString AccessibleEntryBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                                            int *endOffset) const
-{
-    return textBoundaries::textAfterOffset(box()->text(), offset, boundaryType, startOffset, endOffset);
-}
-
-QString AccessibleEntryBox::attributes(int, int *startOffset, int *endOffset) const
-{
-    return textBoundaries::plainAttributes(characterCount(), startOffset, endOffset);
 }
 
 void AccessibleEntryBox::deleteText(int startOffset, int endOffset)

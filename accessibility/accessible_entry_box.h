@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <QAccessibleWidget>
+#include "accessible_text_box.h"
 
 namespace pimarok {
 
@@ -21,9 +21,7 @@ class CharacterLimitedLineEdit;
 // edit of the box, cut to what fits. Its words, characters and sentences are
 // read through the program's own textBoundaries, as Qt's own never returns
 // for a word at the end of the text.
-class AccessibleEntryBox final : public QAccessibleWidget,
-                                 public QAccessibleTextInterface,
-                                 public QAccessibleEditableTextInterface
+class AccessibleEntryBox final : public AccessibleTextBox, public QAccessibleEditableTextInterface
 {
 public:
     explicit AccessibleEntryBox(CharacterLimitedLineEdit *box);
@@ -31,29 +29,10 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
-    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;
-
-    // QAccessibleTextInterface
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-    int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                             int *endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                            int *endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                         int *endOffset) const override;
-    int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
     // QAccessibleEditableTextInterface
     void deleteText(int startOffset, int endOffset) override;
@@ -62,7 +41,11 @@ public:
 
 private:
     CharacterLimitedLineEdit *box() const;
-    int clamped(int offset) const;
+    QString plainText() const override;
+    int caret() const override;
+    void placeCaret(int offset) override;
+    std::pair<int, int> selected() const override;
+    void select(int start, int end) override;
 };
 
 } // namespace pimarok

@@ -4,8 +4,6 @@
 
 #include "accessible_statement.h"
 
-#include "text_boundaries.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -18,27 +16,20 @@
 namespace pimarok {
 
 AccessibleStatement::AccessibleStatement(QPlainTextEdit *box)
-    : QAccessibleWidget(box, QAccessible::EditableText)
+    : AccessibleTextBox(box)
 { }
 
 QPlainTextEdit *AccessibleStatement::box() const { return static_cast<QPlainTextEdit *>(widget()); }
 
-// Offsets count UTF-16 units of the plain text, in which each paragraph break
-// of the document is one line feed: the document's own positions.
-int AccessibleStatement::clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+// Each paragraph break of the document is one line feed of the plain text:
+// its offsets are the document's own positions.
+QString AccessibleStatement::plainText() const { return box()->toPlainText(); }
 
 QTextCursor AccessibleStatement::cursorAt(int offset) const
 {
     QTextCursor cursor(box()->document());
     cursor.setPosition(clamped(offset));
     return cursor;
-}
-
-void *AccessibleStatement::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
 }
 
 QAccessible::State AccessibleStatement::state() const
@@ -50,69 +41,30 @@ QAccessible::State AccessibleStatement::state() const
     return state;
 }
 
-QString AccessibleStatement::text(QAccessible::Text t) const
-{
-    if (t == QAccessible::Value)
-        return box()->toPlainText();
-    return QAccessibleWidget::text(t);
-}
-
 void AccessibleStatement::setText(QAccessible::Text t, const QString &text)
 {
     if (t != QAccessible::Value)
         QAccessibleWidget::setText(t, text);
 }
 
-void AccessibleStatement::selection(int selectionIndex, int *startOffset, int *endOffset) const
+std::pair<int, int> AccessibleStatement::selected() const
 {
     const QTextCursor cursor = box()->textCursor();
-    if (selectionIndex == 0 && cursor.hasSelection()) {
-        *startOffset = cursor.selectionStart();
-        *endOffset = cursor.selectionEnd();
-    } else {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
+    if (!cursor.hasSelection())
+        return {0, 0};
+    return {cursor.selectionStart(), cursor.selectionEnd()};
 }
 
-int AccessibleStatement::selectionCount() const { return box()->textCursor().hasSelection() ? 1 : 0; }
-
-void AccessibleStatement::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
-
-void AccessibleStatement::removeSelection(int selectionIndex)
+void AccessibleStatement::select(int start, int end)
 {
-    if (selectionIndex != 0)
-        return;
-    QTextCursor cursor = box()->textCursor();
-    cursor.clearSelection();
+    QTextCursor cursor = cursorAt(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     box()->setTextCursor(cursor);
 }
 
-void AccessibleStatement::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex != 0)
-        return;
-    QTextCursor cursor = cursorAt(startOffset);
-    cursor.setPosition(clamped(endOffset), QTextCursor::KeepAnchor);
-    box()->setTextCursor(cursor);
-}
+int AccessibleStatement::caret() const { return box()->textCursor().position(); }
 
-int AccessibleStatement::cursorPosition() const { return box()->textCursor().position(); }
-
-void AccessibleStatement::setCursorPosition(int position) { box()->setTextCursor(cursorAt(position)); }
-
-QString AccessibleStatement::text(int startOffset, int endOffset) const
-{
-    const int start = clamped(startOffset);
-    const int end = clamped(endOffset);
-    return start < end ? box()->toPlainText().mid(start, end - start) : QString();
-}
-
-QString AccessibleStatement::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                                          int *endOffset) const
-{
-    return textBoundaries::textAtOffset(box()->toPlainText(), offset, boundaryType, startOffset, endOffset, lines());
-}
+void AccessibleStatement::placeCaret(int offset) { box()->setTextCursor(cursorAt(offset)); }
 
 textBoundaries::LineAt AccessibleStatement::lines() const
 {
@@ -138,21 +90,6 @@ std::pair<int, int> AccessibleStatement::lineAt(int offset) const
         end = block.position() + block.length(); // with the line break after the block
     return {start, std::min(end, characterCount())};
 }
-
-QString AccessibleStatement::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                                              int *endOffset) const
-{
-    return textBoundaries::textBeforeOffset(box()->toPlainText(), offset, boundaryType, startOffset, endOffset,
-                                            lines());
-}
-
-QString AccessibleStatement::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                                             int *endOffset) const
-{
-    return textBoundaries::textAfterOffset(box()->toPlainText(), offset, boundaryType, startOffset, endOffset, lines());
-}
-
-int AccessibleStatement::characterCount() const { return int(box()->toPlainText().size()); }
 
 QRect AccessibleStatement::characterRect(int offset) const
 {
@@ -198,11 +135,5 @@ int AccessibleStatement::offsetAtPoint(const QPoint &point) const
 // Like Qt's own interface for this box: QPlainTextEdit has no public way to
 // scroll a range into view without moving the user's caret.
 void AccessibleStatement::scrollToSubstring(int, int) { }
-
-// The box shows all of it in the window's font.
-QString AccessibleStatement::attributes(int, int *startOffset, int *endOffset) const
-{
-    return textBoundaries::plainAttributes(characterCount(), startOffset, endOffset);
-}
 
 } // namespace pimarok

@@ -4,9 +4,7 @@
 
 #pragma once
 
-#include "text_boundaries.h"
-
-#include <QAccessibleWidget>
+#include "accessible_text_box.h"
 
 #include <utility>
 
@@ -20,45 +18,29 @@ namespace pimarok {
 // editable-text interface. Qt 6.4's own interface for QPlainTextEdit offers
 // editing through the accessibility bus even when the box is read-only, and
 // the whole statement could be replaced that way.
-class AccessibleStatement final : public QAccessibleWidget, public QAccessibleTextInterface
+class AccessibleStatement final : public AccessibleTextBox
 {
 public:
     explicit AccessibleStatement(QPlainTextEdit *box);
     Q_DISABLE_COPY_MOVE(AccessibleStatement)
 
-    void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
-    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;
-
-    // QAccessibleTextInterface
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-    int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                             int *endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                            int *endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                         int *endOffset) const override;
-    int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
 private:
     QPlainTextEdit *box() const;
     QTextCursor cursorAt(int offset) const;
     QRect hiddenPlace(bool above) const;
-    int clamped(int offset) const;
     std::pair<int, int> lineAt(int offset) const;
-    textBoundaries::LineAt lines() const;
+    QString plainText() const override;
+    int caret() const override;
+    void placeCaret(int offset) override;
+    std::pair<int, int> selected() const override;
+    void select(int start, int end) override;
+    textBoundaries::LineAt lines() const override;
 };
 
 } // namespace pimarok

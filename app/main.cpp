@@ -69,6 +69,9 @@ int main(int argc, char *argv[])
     pimarok::sayWhenNoFonts();
     pimarok::installQtTranslations(application);
     pimarok::installAccessibleInterfaces();
+#if defined(Q_OS_LINUX) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+    pimarok::takeUpLateAccessibilityBus();
+#endif
 #if defined(PIMAROK_ATSPI_GUARD) && QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
     pimarok::AtSpiCallGuard::install();
 #endif

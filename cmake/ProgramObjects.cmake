@@ -6,6 +6,8 @@
 # directly or through others, one a line: what a check of the program's
 # compile flags looks at, wherever the sources sit.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TargetLinks.cmake)
+
 function(pimarok_collect_targets target seen_var)
     set(seen ${${seen_var}})
     if(NOT TARGET ${target} OR ${target} IN_LIST seen)
@@ -17,18 +19,9 @@ function(pimarok_collect_targets target seen_var)
         return()
     endif()
     list(APPEND seen ${target})
-    get_target_property(type ${target} TYPE)
-    set(links "")
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-        get_target_property(links ${target} LINK_LIBRARIES)
-    endif()
-    get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
-    foreach(link IN LISTS links interface_links)
-        # $<LINK_ONLY:name> as CMake writes it for the links of static libraries.
-        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-        if(link AND NOT link MATCHES "-NOTFOUND$")
-            pimarok_collect_targets(${link} seen)
-        endif()
+    pimarok_direct_links(${target} links)
+    foreach(link IN LISTS links)
+        pimarok_collect_targets(${link} seen)
     endforeach()
     set(${seen_var} ${seen} PARENT_SCOPE)
 endfunction()

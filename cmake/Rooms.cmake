@@ -7,6 +7,8 @@
 # which link everything, are left out. What the check that the folders'
 # dependencies run one way compares with the README.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TargetLinks.cmake)
+
 function(pimarok_room_of target result_var)
     set(${result_var} "" PARENT_SCOPE)
     if(NOT TARGET ${target})
@@ -32,17 +34,8 @@ function(pimarok_write_room_links file)
         endif()
         set(linked "")
         foreach(target IN LISTS targets)
-            get_target_property(type ${target} TYPE)
-            set(links "")
-            if(NOT type STREQUAL "INTERFACE_LIBRARY")
-                get_target_property(links ${target} LINK_LIBRARIES)
-            endif()
-            get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
-            foreach(link IN LISTS links interface_links)
-                string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-                if(NOT link OR link MATCHES "-NOTFOUND$")
-                    continue()
-                endif()
+            pimarok_direct_links(${target} links)
+            foreach(link IN LISTS links)
                 pimarok_room_of(${link} other)
                 # The project's own interface targets (pimarok_string_safety)
                 # are settings, not rooms.

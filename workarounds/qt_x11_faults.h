@@ -18,3 +18,13 @@
 // (see SyntheticConfigureGuard). 6.4.2 and 6.8.2 alike; no Qt is known to
 // mend it, so the guard is compiled for every Qt.
 #define PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE (QT_VERSION >= QT_VERSION_CHECK(6, 4, 0))
+
+// Qt's AT-SPI bridge (QtGui, on any Linux desktop) reads whether
+// accessibility is wanted (org.a11y.Status IsEnabled, ScreenReaderEnabled)
+// once, when the accessibility bus's launcher appears, and never hears it
+// change: a screen reader started after the bus (Orca switches IsEnabled on
+// as it starts) does not find the program, also where the bridge connected
+// at start through the root window's address (see StatusFollower in
+// silent_buses.cpp). 6.4.2 has it; 6.8.2 follows the status's
+// PropertiesChanged itself.
+#define PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))

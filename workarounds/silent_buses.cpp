@@ -4,6 +4,8 @@
 
 #include "silent_buses.h"
 
+#include "qt_x11_faults.h"
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 
 #include <cerrno>
@@ -26,6 +28,20 @@
 #ifdef PIMAROK_XCB
 #include <xcb/xcb.h>
 #endif
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace pimarok {
 
@@ -80,19 +96,20 @@ std::optional<Socket> socketOf(std::string_view addresses)
     return std::nullopt;
 }
 
-// Whether the bus at `addresses` takes a connection and then says nothing
-// to the first step of its handshake before `deadline`.
-bool isSilent(std::string_view addresses, Clock::time_point deadline)
+// A connection to the bus at `address` with the first step of its handshake
+// sent, or -1; `full` tells of a bus whose backlog is full, which takes no
+// connections.
+int greet(const Socket &address, bool &full)
 {
-    const std::optional<Socket> address = socketOf(addresses);
-    if (!address)
-        return false;
+    full = false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    const std::unique_ptr<const int, void (*)(const int *)> closer(&fd, [](const int *f) { ::close(*f); });
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address->address), address->length) < 0)
-        return errno == EAGAIN || errno == EINPROGRESS; // a full backlog: no one takes connections
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address.address), address.length) < 0) {
+        full = errno == EAGAIN || errno == EINPROGRESS;
+        ::close(fd);
+        return -1;
+    }
     std::string hello("\0AUTH EXTERNAL ", 15);
     for (const char digit : std::to_string(::getuid())) {
         static constexpr char hex[] = "0123456789abcdef";
@@ -100,8 +117,25 @@ bool isSilent(std::string_view addresses, Clock::time_point deadline)
         hello += hex[uchar(digit) & 0xf];
     }
     hello += "\r\n";
-    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != ssize_t(hello.size()))
+    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != ssize_t(hello.size())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the bus at `addresses` takes a connection and then says nothing
+// to the first step of its handshake before `deadline`.
+bool isSilent(std::string_view addresses, Clock::time_point deadline)
+{
+    const std::optional<Socket> address = socketOf(addresses);
+    if (!address)
         return false;
+    bool full = false;
+    const int fd = greet(*address, full);
+    if (fd < 0)
+        return full; // a full backlog: no one takes connections
+    const std::unique_ptr<const int, void (*)(const int *)> closer(&fd, [](const int *f) { ::close(*f); });
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
@@ -159,6 +193,213 @@ void say(const char *line)
     std::fflush(stderr);
 }
 
+// What start-up found of the accessibility bus: the address of one that was
+// left out, and whether any address was found at all.
+std::string &leftOutAccessibilityBus()
+{
+    static std::string address;
+    return address;
+}
+bool accessibilityBusFound = false;
+
+// The object that holds the bridge's connection to the accessibility bus,
+// a private member of QSpiAccessibleBridge: an explicit instantiation may
+// name it. Its class is declared only, and derives from QObject alone.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+using BridgeConnection = QAtSpiDBusConnection;
+#else
+using BridgeConnection = DBusConnection;
+#endif
+struct BridgeConnectionMember
+{
+    using Type = BridgeConnection *QSpiAccessibleBridge::*;
+    friend Type memberOf(BridgeConnectionMember);
+};
+BridgeConnectionMember::Type memberOf(BridgeConnectionMember);
+template<typename Tag, typename Tag::Type Member>
+struct MemberOf
+{
+    friend typename Tag::Type memberOf(Tag) { return Member; }
+};
+template struct MemberOf<BridgeConnectionMember, &QSpiAccessibleBridge::dbusConnection>;
+
+// The name Qt's bridge gives its connection to the accessibility bus.
+QString bridgeConnectionName() { return QStringLiteral("a11y"); }
+
+// Hands the accessibility bus at `address` to Qt's bridge, through the slot
+// the bridge's connection object takes the bus's address with, as when the
+// bus launcher answers it; the bridge then registers the program with the
+// bus as at start. False where Qt's bridge is not the one measured.
+bool handToQtBridge(const QString &address)
+{
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    QPlatformAccessibility *accessibility = integration ? integration->accessibility() : nullptr;
+    auto *bridge = dynamic_cast<QSpiAccessibleBridge *>(accessibility);
+    if (!bridge)
+        return false;
+    if (!QDBusConnection(bridgeConnectionName()).isConnected()) {
+        auto *connection = reinterpret_cast<QObject *>(bridge->*memberOf(BridgeConnectionMember{}));
+        if (!connection || connection->metaObject()->indexOfSlot("connectA11yBus(QString)") < 0)
+            return false;
+        // The refused connection keeps its name, and Qt would be given it again.
+        QDBusConnection::disconnectFromBus(bridgeConnectionName());
+        QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection, Q_ARG(QString, address));
+        if (!QDBusConnection(bridgeConnectionName()).isConnected())
+            return false;
+    }
+    // A bridge that never heard accessibility wanted (StatusFollower; also
+    // one connected at start through the root window's address, whose
+    // switching on Qt 6.4 lets pass before it listens) is switched on as its
+    // own status change would.
+    if (!accessibility->isActive())
+        QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::DirectConnection, Q_ARG(bool, true));
+    return true;
+}
+
+// Asks the accessibility bus left out at start, every 2 s, whether it
+// answers now, without waiting for it: the first step of the handshake is
+// sent, and any answer read when it comes. Once it answers, the bus is handed
+// to Qt's bridge.
+class LeftOutBusProbe final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::seconds interval{2};
+
+    LeftOutBusProbe(const std::string &address, QObject *parent)
+        : QObject(parent)
+        , m_address(address)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &LeftOutBusProbe::ask);
+        m_timer.start(interval);
+        ask();
+    }
+    Q_DISABLE_COPY_MOVE(LeftOutBusProbe)
+    ~LeftOutBusProbe() override { forget(); }
+
+private:
+    void ask()
+    {
+        forget();
+        const std::optional<Socket> socket = socketOf(m_address);
+        if (!socket) {
+            m_timer.stop();
+            return;
+        }
+        bool full = false;
+        m_fd = greet(*socket, full);
+        if (m_fd < 0)
+            return;
+        m_answer = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
+        connect(m_answer, &QSocketNotifier::activated, this, &LeftOutBusProbe::read);
+    }
+
+    void read()
+    {
+        char answer[64];
+        const ssize_t got = ::recv(m_fd, answer, sizeof answer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        forget();
+        // A bus that closes the connection is not there yet either.
+        if (got <= 0)
+            return;
+        m_timer.stop();
+        if (!handToQtBridge(QString::fromStdString(m_address)))
+            say("the accessibility bus answers now, but Qt's accessibility bridge does not take it: screen readers "
+                "do not reach the program.");
+    }
+
+    void forget()
+    {
+        // Called from the notifier's own signal too: it goes once that returns.
+        if (m_answer) {
+            m_answer->setEnabled(false);
+            m_answer->deleteLater();
+        }
+        m_answer = nullptr;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    std::string m_address;
+    QTimer m_timer;
+    QPointer<QSocketNotifier> m_answer;
+    int m_fd = -1;
+};
+
+// Follows the accessibility status where Qt's bridge does not
+// (PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH: measured on Qt 6.4.2, Debian
+// 12; 6.8.2, Debian 13, follows it itself): once a screen reader switches
+// accessibility on while the bridge is off, the bus's address is asked for
+// and handed to the bridge. Nothing is done while the bridge is on.
+#if PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH
+class StatusFollower final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StatusFollower(QObject *parent)
+        : QObject(parent)
+    {
+        QDBusConnection::sessionBus().connect(
+            QString(), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"), this, SLOT(statusChanged(QString, QVariantMap, QStringList)));
+    }
+
+private Q_SLOTS:
+    void statusChanged(const QString &interface, const QVariantMap &changed, const QStringList &)
+    {
+        if (interface != QLatin1String("org.a11y.Status") || QAccessible::isActive())
+            return;
+        // Qt's own rule for wanting accessibility.
+        if (!(qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+              || changed.value(QStringLiteral("IsEnabled")).toBool()
+              || changed.value(QStringLiteral("ScreenReaderEnabled")).toBool()))
+            return;
+        const QDBusMessage ask
+            = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                             QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        QDBusConnection::sessionBus().callWithCallback(ask, this, SLOT(addressGiven(QString)));
+    }
+
+    void addressGiven(const QString &address)
+    {
+        if (!QAccessible::isActive() && !address.isEmpty())
+            handToQtBridge(address);
+    }
+};
+#endif
+
+// Says once, in one line, when accessibility comes on after a start without
+// the accessibility bus: by the probe, the status follower or Qt itself.
+class LateBusWatch final : public QObject, public QAccessible::ActivationObserver
+{
+    Q_OBJECT
+
+public:
+    explicit LateBusWatch(QObject *parent)
+        : QObject(parent)
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    Q_DISABLE_COPY_MOVE(LateBusWatch)
+    ~LateBusWatch() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active || m_said || !QDBusConnection(bridgeConnectionName()).isConnected())
+            return;
+        m_said = true;
+        say("the accessibility bus has come: screen readers reach the program from now on.");
+    }
+
+private:
+    bool m_said = false;
+};
+
 } // namespace
 
 void leaveOutSilentBuses()
@@ -172,13 +413,42 @@ void leaveOutSilentBuses()
     }
     const char *given = std::getenv("AT_SPI_BUS_ADDRESS");
     const std::string accessibility = given && *given ? std::string(given) : accessibilityBusOnRootWindow();
+    accessibilityBusFound = !accessibility.empty();
     if (!accessibility.empty() && isSilent(accessibility, start + milliseconds(900))) {
+        leftOutAccessibilityBus() = accessibility;
         ::setenv("AT_SPI_BUS_ADDRESS", refusedAddress, 1);
-        say("the accessibility bus takes connections but does not answer: the program runs without it, and screen "
-            "readers do not reach it until it is started again.");
+        say("the accessibility bus takes connections but does not answer: the program runs without it until it "
+            "does.");
     }
 }
 
+void takeUpLateAccessibilityBus()
+{
+    if (!qApp)
+        return;
+    if (!leftOutAccessibilityBus().empty()) {
+        new LateBusWatch(qApp);
+        new LeftOutBusProbe(leftOutAccessibilityBus(), qApp);
+        return;
+    }
+#if PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH
+    // Also with the bus there from the start where Qt's bridge is not on:
+    // no address on the root window (Wayland), and no screen reader yet.
+    new StatusFollower(qApp);
+#endif
+    // A bus found at start is Qt's alone; without a session bus there is no
+    // launcher to wait for.
+    if (accessibilityBusFound)
+        return;
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!session.isConnected() || !session.interface()
+        || session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")))
+        return;
+    new LateBusWatch(qApp);
+}
+
 } // namespace pimarok
+
+#include "silent_buses.moc"
 
 #endif

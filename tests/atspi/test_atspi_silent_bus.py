@@ -8,7 +8,9 @@
 debugger or a frozen session leaves it): the accessibility bus, or the
 session bus. The window comes and answers all the same, long before a bus's
 25 s timeout would have ended, and the program says in one line which bus it
-runs without."""
+runs without. When the accessibility bus answers again, a screen reader
+finds the program's window and reads the statement, and the program says
+that in a second line."""
 
 import os
 import signal
@@ -18,8 +20,9 @@ import tempfile
 import time
 import unittest
 
+from statement_reader import STATEMENT_BEGINS, read_as_screen_reader, start_unasked
 from support import accessibility_bus
-from support.processes import end_child
+from support.processes import end_child, wait_until
 from support.x11 import send_close_request
 
 # Well under one 25 s wait of D-Bus, and room for a busy machine.
@@ -71,6 +74,37 @@ class SilentBus(unittest.TestCase):
                         self.assertNotIn(marker, printed)
                 finally:
                     os.kill(pid, signal.SIGCONT)
+
+    def test_a_silent_accessibility_bus_is_taken_up_once_it_answers(self):
+        session = accessibility_bus.DesktopSession()
+        self.addCleanup(session.close)
+        pid = self.stopped(session, "accessibility bus")
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            # As a user starts it: no accessibility asked of Qt.
+            program, errors = start_unasked(session.env, accessibility_bus.program_path(),
+                                            accessibility_bus.CAPTION_END, timeout=AT_MOST)
+            self.addCleanup(errors.close)
+            self.addCleanup(end_child, program, 10)
+
+            def printed():
+                errors.seek(0)
+                return errors.read().decode("utf-8", "replace")
+            wait_until(lambda: "accessibility bus" in printed(), AT_MOST, "the program's line about the silent bus")
+        finally:
+            os.kill(pid, signal.SIGCONT)
+        found = read_as_screen_reader(session.env, program.pid)
+        self.assertIsNotNone(found, "no screen reader found the program once the bus answered")
+        self.assertTrue(found["window"].endswith(accessibility_bus.CAPTION_END), found["window"])
+        self.assertTrue(found["statement"].startswith(STATEMENT_BEGINS), found["statement"][:60])
+        self.assertIsNone(program.poll(), "the program ended")
+        end_child(program, grace=10)
+        lines = [line for line in printed().splitlines() if line.startswith("pimarok:")]
+        self.assertEqual(len(lines), 2, printed())
+        self.assertIn("accessibility bus takes connections", lines[0])
+        self.assertIn("the accessibility bus has come", lines[1])
+        for marker in ("AddressSanitizer", "runtime error:", "LeakSanitizer"):
+            self.assertNotIn(marker, printed())
 
 
 if __name__ == "__main__":

@@ -24,9 +24,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     std::fprintf(stderr,
                  "worked around: leaves-decoration-mode-unset=%d keeps-old-buffer-scale=%d "
-                 "takes-unbounded-configured-size=%d trusts-synthetic-configure=%d\n",
+                 "takes-unbounded-configured-size=%d trusts-synthetic-configure=%d "
+                 "misses-late-accessibility-switch=%d\n",
                  PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET, PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE,
-                 PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE, PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE);
+                 PIMAROK_QT_TAKES_UNBOUNDED_CONFIGURED_SIZE, PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE,
+                 PIMAROK_QT_MISSES_LATE_ACCESSIBILITY_SWITCH);
     QWidget window;
     window.setWindowTitle(QStringLiteral("plain"));
     window.setFixedSize(300, 200);
