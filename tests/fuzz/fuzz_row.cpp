@@ -116,7 +116,7 @@ void checkBox(const QString &box)
     if (cleanedText(box) != box)
         broken("the box holds text that cleaning changes");
     for (const QStringList characters = userCharacters(box); const QString &character : characters) {
-        if (isOnlyFormatCharacters(character))
+        if (drawsNothing(character))
             broken("the box holds a character of format characters alone");
     }
 }
