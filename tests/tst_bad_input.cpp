@@ -26,7 +26,9 @@ void verifyConsistent(const WindowFixture &f)
         }
         QVERIFY(caption != QLatin1String(" "));
         QCOMPARE(userCharacterCount(caption), 1);
-        QVERIFY(caption.toUcs4().size() <= MaxCodePointsPerCharacter + 1);
+        QVERIFY(caption.toUcs4().size() <= MaxCodePointsPerCharacter);
+        QVERIFY(!drawsNothing(caption));
+        QVERIFY(caption.front().category() != QChar::Separator_Space || caption.size() > 1);
         QVERIFY(!caption.front().isLowSurrogate() && !caption.back().isHighSurrogate());
         for (int component : {colour.red(), colour.green(), colour.blue()})
             QVERIFY(component >= 50 && component <= 150);
@@ -86,8 +88,8 @@ void BadInputTest::pasted_data()
     QTest::newRow("joiners and tags inside a character")
         << QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fа\u200Cб")
         << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"} << 3;
-    // A character longer than the bound is cut into pieces of at most 12 code
-    // points (a joiner at a cut stays with the piece before it).
+    // A character longer than the bound is cut after every twelfth code point,
+    // whichever it is.
     const QString man = QStringLiteral("\U0001F468");
     const QString joinedWoman = QStringLiteral("\u200D\U0001F469");
     const QString woman = QStringLiteral("\U0001F469");
@@ -103,6 +105,18 @@ void BadInputTest::pasted_data()
         << (QStringList{QStringLiteral("а") + QString(11, QChar(0x0301))} + QStringList(7, QString(12, QChar(0x0301)))
             + QStringList{QString(5, QChar(0x0301))})
         << 9;
+    QTest::newRow("a letter with 11 marks, a joiner and more marks")
+        << QStringLiteral("a") + QString(11, QChar(0x0301)) + QChar(0x200D) + QString(5, QChar(0x0301))
+        << QStringList{QStringLiteral("a") + QString(11, QChar(0x0301)), QChar(0x200D) + QString(5, QChar(0x0301))}
+        << 2;
+    // A user sees a space in each of these: the cell stays as it was.
+    QTest::newRow("space separators") << QStringLiteral("а\u00A0б\u3000в\u200Aг\u2007д\u202Fе")
+                                      << QStringList{"а", "", "б", "", "в", "", "г", "", "д", "", "е"} << 11;
+    // Invisible characters of every category take no cell; a blank that is no
+    // space separator is written.
+    QTest::newRow("characters that draw nothing")
+        << QStringLiteral("\uFE0F\u034F\u180B\u17B4а\u3164б\u115F\u1160в\uFFA0г\uFDD0д\U000E0001е\u2800")
+        << QStringList{"а", "б", "в", "г", "д", "е", "\u2800"} << 7;
 }
 
 void BadInputTest::pasted()
