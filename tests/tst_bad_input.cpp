@@ -51,6 +51,8 @@ public:
 private slots:
     void pasted_data();
     void pasted();
+    void typed_data();
+    void typed();
     void clicksDuringTyping();
 };
 
@@ -134,6 +136,46 @@ void BadInputTest::pasted()
         QCOMPARE(f.cell(i)->text(), i < cells.size() ? cells.at(i) : QString());
     QCOMPARE(f.nextStart(), qint16(nextStart));
     QCOMPARE(f.entry()->text(), QString());
+    verifyConsistent(f);
+}
+
+// Keys typed one at a time, as a keyboard or an input method sends them: the
+// box shows what it keeps, and the row gets that.
+void BadInputTest::typed_data()
+{
+    QTest::addColumn<QString>("initial"); // the cursor at its end
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("row");
+
+    const QString full = QString(25, QChar(u'Ж'));
+    QTest::newRow("no-break and ideographic spaces are spaces")
+        << "" << "а\u00A0б\u3000в" << "а б в" << "а.б.в....................";
+    QTest::newRow("a hair space in a full box counts") << full << "\u200A" << full << full;
+    QTest::newRow("a space separator is the 25th character")
+        << full.left(24) << "\u2009Я" << (full.left(24) + u' ') << (full.left(24) + u'.');
+    QTest::newRow("Hangul fillers and a lone selector are nothing")
+        << "а" << "\u3164\uFE0F\u115F\uFFA0б" << "аб" << "аб.......................";
+    QTest::newRow("nothing typed into a full box changes nothing") << full << "\u3164\u034F" << full << full;
+}
+
+void BadInputTest::typed()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QString, row);
+
+    WindowFixture f;
+    f.click(f.entry());
+    f.entry()->setText(initial);
+    f.entry()->setCursorPosition(int(initial.size()));
+    WindowFixture::type(f.entry(), keys);
+    QCOMPARE(f.entry()->text(), box);
+    f.click(f.button(0));
+
+    QCOMPARE(f.row(), row);
+    QCOMPARE(f.nextStart(), qint16(userCharacterCount(box) % 25));
     verifyConsistent(f);
 }
 
