@@ -137,7 +137,7 @@ constexpr std::array<CodePointRange, 17> DefaultIgnorable{{
 // Format characters beyond those draw nothing either (interlinear annotation
 // marks, hieroglyph format controls), except the signs written before the
 // digits they span (Arabic number signs and their kin).
-bool drawsNothingAlone(char32_t codePoint)
+bool codePointDrawsNothing(char32_t codePoint)
 {
     if (isDefaultIgnorable(codePoint))
         return true;
@@ -188,7 +188,7 @@ bool isSpaceAlone(const QString &character)
         return false;
     const QList<uint> codePoints = QStringView(character).sliced(1).toUcs4();
     return std::all_of(codePoints.cbegin(), codePoints.cend(),
-                       [](uint codePoint) { return drawsNothingAlone(char32_t(codePoint)); });
+                       [](uint codePoint) { return codePointDrawsNothing(char32_t(codePoint)); });
 }
 
 } // namespace
@@ -231,7 +231,7 @@ bool drawsNothing(const QString &character)
 {
     const QList<uint> codePoints = character.toUcs4();
     return std::all_of(codePoints.cbegin(), codePoints.cend(),
-                       [](uint codePoint) { return drawsNothingAlone(char32_t(codePoint)); });
+                       [](uint codePoint) { return codePointDrawsNothing(char32_t(codePoint)); });
 }
 
 // A dropped character can let its neighbours join, so the characters are
