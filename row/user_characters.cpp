@@ -222,7 +222,7 @@ QList<qsizetype> characterBoundaries(const QString &text)
 
 bool isDefaultIgnorable(char32_t codePoint)
 {
-    return std::any_of(DefaultIgnorable.cbegin(), DefaultIgnorable.cend(), [&](const CodePointRange &range) {
+    return std::any_of(DefaultIgnorable.cbegin(), DefaultIgnorable.cend(), [codePoint](CodePointRange range) {
         return codePoint >= range.first && codePoint <= range.last;
     });
 }
