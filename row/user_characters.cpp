@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <array>
 
 namespace pimarok {
 
@@ -68,15 +69,14 @@ qsizetype unitsOfCodePoints(const QString &text, qsizetype start, qsizetype end,
     return at - start;
 }
 
-// A cluster longer than the bound, cut into pieces of at most the bound; a
-// zero-width joiner at a cut goes with the piece before it.
+// A cluster longer than the bound, cut after every twelfth code point,
+// whatever that code point is: a joiner, a selector, a modifier or a tag is
+// counted as any mark is, so no order of them lets a piece grow past the bound.
 void appendBounded(const QString &cluster, QStringList &characters)
 {
     qsizetype start = 0;
     while (start < cluster.size()) {
-        qsizetype length = unitsOfCodePoints(cluster, start, cluster.size(), MaxCodePointsPerCharacter);
-        if (start + length < cluster.size() && cluster.at(start + length) == QChar(0x200D))
-            ++length;
+        const qsizetype length = unitsOfCodePoints(cluster, start, cluster.size(), MaxCodePointsPerCharacter);
         appendSplitAlone(cluster.mid(start, length), characters);
         start += length;
     }
@@ -105,10 +105,42 @@ bool separatesWords(char16_t unit)
     }
 }
 
-// Format characters draw nothing, except the few that are signs written
-// before the digits they span (Arabic number signs and their kin).
-bool drawsNothing(char32_t codePoint)
+// Unicode's Default_Ignorable_Code_Point, which Qt does not expose: the
+// ranges of Unicode 15.1, the same from 14.0 to 17.0 (4,174 code points).
+// They draw nothing where a font does not use them: joiners, variation
+// selectors, bidirectional controls, the Hangul fillers, tags.
+struct CodePointRange
 {
+    char32_t first;
+    char32_t last;
+};
+constexpr std::array<CodePointRange, 17> DefaultIgnorable{{
+    {0x00AD, 0x00AD},
+    {0x034F, 0x034F},
+    {0x061C, 0x061C},
+    {0x115F, 0x1160},
+    {0x17B4, 0x17B5},
+    {0x180B, 0x180F},
+    {0x200B, 0x200F},
+    {0x202A, 0x202E},
+    {0x2060, 0x206F},
+    {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFF8},
+    {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+}};
+
+// Format characters beyond those draw nothing either (interlinear annotation
+// marks, hieroglyph format controls), except the signs written before the
+// digits they span (Arabic number signs and their kin).
+bool codePointDrawsNothing(char32_t codePoint)
+{
+    if (isDefaultIgnorable(codePoint))
+        return true;
     if (QChar::category(codePoint) != QChar::Other_Format)
         return false;
     const bool spansDigits = (codePoint >= 0x0600 && codePoint <= 0x0605) || codePoint == 0x06DD || codePoint == 0x070F
@@ -117,7 +149,10 @@ bool drawsNothing(char32_t codePoint)
     return !spansDigits;
 }
 
-// Line breaks and tabs as spaces; no other control characters, no unpaired surrogates.
+// Line breaks, tabs and every space separator (no-break, ideographic, thin
+// and hair spaces...) as the space; no other control characters, no
+// noncharacters, no unpaired surrogates. Every space separator breaks
+// characters as the space does, so the text's characters stay where they were.
 QString withoutControls(const QString &text)
 {
     QString result;
@@ -128,18 +163,32 @@ QString withoutControls(const QString &text)
         if (unit == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
             result += u' ';
             ++i;
-        } else if (separatesWords(unit.unicode())) {
+        } else if (separatesWords(unit.unicode()) || unit.category() == QChar::Separator_Space) {
             result += u' ';
-        } else if (unit.category() == QChar::Other_Control) {
+        } else if (unit.category() == QChar::Other_Control || unit.isNonCharacter()) {
             continue;
         } else if (unit.isHighSurrogate() && pairFollows) {
-            result += unit;
-            result += text.at(++i);
+            if (!QChar::isNonCharacter(QChar::surrogateToUcs4(unit, text.at(i + 1)))) {
+                result += unit;
+                result += text.at(i + 1);
+            }
+            ++i;
         } else if (!unit.isSurrogate()) {
             result += unit;
         }
     }
     return result;
+}
+
+// A space with only what draws nothing attached to it (a selector, a joiner)
+// shows as the space alone.
+bool isSpaceAlone(const QString &character)
+{
+    if (!character.startsWith(u' '))
+        return false;
+    const QList<uint> codePoints = QStringView(character).sliced(1).toUcs4();
+    return std::all_of(codePoints.cbegin(), codePoints.cend(),
+                       [](uint codePoint) { return codePointDrawsNothing(char32_t(codePoint)); });
 }
 
 } // namespace
@@ -171,30 +220,41 @@ QList<qsizetype> characterBoundaries(const QString &text)
     return boundaries;
 }
 
-bool isOnlyFormatCharacters(const QString &character)
+bool isDefaultIgnorable(char32_t codePoint)
+{
+    return std::any_of(DefaultIgnorable.cbegin(), DefaultIgnorable.cend(), [codePoint](CodePointRange range) {
+        return codePoint >= range.first && codePoint <= range.last;
+    });
+}
+
+bool drawsNothing(const QString &character)
 {
     const QList<uint> codePoints = character.toUcs4();
     return std::all_of(codePoints.cbegin(), codePoints.cend(),
-                       [](uint codePoint) { return drawsNothing(char32_t(codePoint)); });
+                       [](uint codePoint) { return codePointDrawsNothing(char32_t(codePoint)); });
 }
 
-// A dropped format character can let its neighbours join, so the characters
-// are looked at again until none is dropped: each round drops at least one
+// A dropped character can let its neighbours join, so the characters are
+// looked at again until none changes: each round takes away at least one
 // code point, or ends.
 QString cleanedText(const QString &text)
 {
     QString result = withoutControls(text);
     for (;;) {
-        bool dropped = false;
+        bool changed = false;
         QString kept;
         kept.reserve(result.size());
         for (const QStringList characters = userCharacters(result); const QString &character : characters) {
-            if (isOnlyFormatCharacters(character))
-                dropped = true;
-            else
+            if (drawsNothing(character)) {
+                changed = true;
+            } else if (character.size() > 1 && isSpaceAlone(character)) {
+                kept += u' ';
+                changed = true;
+            } else {
                 kept += character;
+            }
         }
-        if (!dropped)
+        if (!changed)
             return result;
         result = kept;
     }

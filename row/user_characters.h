@@ -15,17 +15,18 @@ namespace pimarok {
 // Every character that userCharacters() gives is one character on its own too.
 //
 // A character has a bound: no piece is longer than MaxCodePointsPerCharacter
-// code points. A cluster that is longer is cut into pieces of that length,
-// each a character of its own and shown in a cell of its own, so that no
-// input, however long, costs much more to count, place, fit and draw than an
-// ordinary character: what a cell draws grows with its code points (a chain
-// of emoji that no font joins is drawn as one glyph per emoji). The bound is
-// 12: every recommended emoji sequence fits, the longest of which (a kiss or
-// a couple with two skin tones) has 10 code points, and so does every letter
-// with the marks that real text puts on it; a letter with more marks than
-// that, or emoji joined beyond any sequence, is no text a person types. A
-// zero-width joiner at a cut stays with the piece before it, so that no piece
-// starts with one.
+// code points. A cluster that is longer is cut after every twelfth code point,
+// whatever it is (a letter, a mark, a joiner, a variation selector, a skin
+// tone, a tag), into pieces that are each a character of its own and shown
+// in a cell of its own, so that no input, however long, costs much more to
+// count, place, fit and draw than an ordinary character: what a cell draws
+// grows with its code points (a chain of emoji that no font joins is drawn as
+// one glyph per emoji). The bound is 12: every recommended emoji sequence
+// fits, the longest of which (a kiss or a couple with two skin tones) has 10
+// code points, and so does every letter with the marks that real text puts on
+// it; a letter with more marks than that, or emoji joined beyond any
+// sequence, is no text a person types. A piece that draws nothing on its own
+// (a run of joiners or selectors cut off) is dropped by cleanedText().
 //
 // Known limit of Qt 6.4's segmentation: a regional-indicator flag that directly
 // follows an emoji is split in two (a Qt bug); nothing here works around it.
@@ -39,16 +40,27 @@ qsizetype userCharacterCount(const QString &text);
 // end: the places between whole characters, as userCharacters() cuts them.
 QList<qsizetype> characterBoundaries(const QString &text);
 
-// `text` as the entry box keeps it: line breaks and tabs become spaces; other
-// control characters, unpaired surrogates and invisible format characters
-// that are not part of a character (bidirectional embeddings, overrides and
-// isolates, zero-width space, word joiner, byte order mark, soft hyphen, a
-// lone joiner...) are dropped. Joiners and tags inside a character stay.
-// Cleaning a cleaned text changes nothing.
+// `text` as the entry box keeps it: line breaks, tabs and every other space
+// separator (no-break, ideographic, thin, hair and the other spaces of
+// Unicode's category Zs) become the space, which the row skips; other
+// control characters, noncharacters, unpaired surrogates and characters that
+// draw nothing are dropped. A character draws nothing when all its code
+// points do: the default-ignorable ones (bidirectional embeddings, overrides
+// and isolates, zero-width space, word joiner, byte order mark, soft hyphen,
+// a lone joiner, variation selector or tag, the Hangul fillers...) and the
+// other format characters but those that sign the digits after them. A space
+// with only such code points attached becomes the space alone. Joiners,
+// selectors and tags inside a character that draws something stay. Other
+// blanks that are no space separator, such as the blank Braille pattern, are
+// characters the row writes. Cleaning a cleaned text changes nothing.
 QString cleanedText(const QString &text);
 
-// Whether `character` is made of format characters alone, which draw nothing.
-bool isOnlyFormatCharacters(const QString &character);
+// Whether Unicode gives `codePoint` the property Default_Ignorable_Code_Point.
+bool isDefaultIgnorable(char32_t codePoint);
+
+// Whether `character` draws nothing: each of its code points is
+// default-ignorable or a format character that signs no digits.
+bool drawsNothing(const QString &character);
 
 // What an edit that puts `inserted` in place of [from, to) of `text` leaves,
 // limited to `maxCharacters`: the inserted text is cleaned and cut to the

@@ -70,7 +70,7 @@ public:
                 return QStringLiteral("a cell holds a space");
             if (pimarok::userCharacterCount(caption) > 1)
                 return QStringLiteral("a cell holds more than one character");
-            if (caption.toUcs4().size() > pimarok::MaxCodePointsPerCharacter + 1)
+            if (caption.toUcs4().size() > pimarok::MaxCodePointsPerCharacter)
                 return QStringLiteral("a cell holds a character longer than the bound");
             if (m_writer.at(cell) == 0) {
                 if (!caption.isEmpty() || colour != IdleColour)

@@ -26,7 +26,9 @@ void verifyConsistent(const WindowFixture &f)
         }
         QVERIFY(caption != QLatin1String(" "));
         QCOMPARE(userCharacterCount(caption), 1);
-        QVERIFY(caption.toUcs4().size() <= MaxCodePointsPerCharacter + 1);
+        QVERIFY(caption.toUcs4().size() <= MaxCodePointsPerCharacter);
+        QVERIFY(!drawsNothing(caption));
+        QVERIFY(caption.front().category() != QChar::Separator_Space || caption.size() > 1);
         QVERIFY(!caption.front().isLowSurrogate() && !caption.back().isHighSurrogate());
         for (int component : {colour.red(), colour.green(), colour.blue()})
             QVERIFY(component >= 50 && component <= 150);
@@ -49,6 +51,8 @@ public:
 private slots:
     void pasted_data();
     void pasted();
+    void typed_data();
+    void typed();
     void clicksDuringTyping();
 };
 
@@ -86,8 +90,8 @@ void BadInputTest::pasted_data()
     QTest::newRow("joiners and tags inside a character")
         << QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fа\u200Cб")
         << QStringList{"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "а\u200C", "б"} << 3;
-    // A character longer than the bound is cut into pieces of at most 12 code
-    // points (a joiner at a cut stays with the piece before it).
+    // A character longer than the bound is cut after every twelfth code point,
+    // whichever it is.
     const QString man = QStringLiteral("\U0001F468");
     const QString joinedWoman = QStringLiteral("\u200D\U0001F469");
     const QString woman = QStringLiteral("\U0001F469");
@@ -103,6 +107,18 @@ void BadInputTest::pasted_data()
         << (QStringList{QStringLiteral("а") + QString(11, QChar(0x0301))} + QStringList(7, QString(12, QChar(0x0301)))
             + QStringList{QString(5, QChar(0x0301))})
         << 9;
+    QTest::newRow("a letter with 11 marks, a joiner and more marks")
+        << QStringLiteral("a") + QString(11, QChar(0x0301)) + QChar(0x200D) + QString(5, QChar(0x0301))
+        << QStringList{QStringLiteral("a") + QString(11, QChar(0x0301)), QChar(0x200D) + QString(5, QChar(0x0301))}
+        << 2;
+    // A user sees a space in each of these: the cell stays as it was.
+    QTest::newRow("space separators") << QStringLiteral("а\u00A0б\u3000в\u200Aг\u2007д\u202Fе")
+                                      << QStringList{"а", "", "б", "", "в", "", "г", "", "д", "", "е"} << 11;
+    // Invisible characters of every category take no cell; a blank that is no
+    // space separator is written.
+    QTest::newRow("characters that draw nothing")
+        << QStringLiteral("\uFE0F\u034F\u180B\u17B4а\u3164б\u115F\u1160в\uFFA0г\uFDD0д\U000E0001е\u2800")
+        << QStringList{"а", "б", "в", "г", "д", "е", "\u2800"} << 7;
 }
 
 void BadInputTest::pasted()
@@ -120,6 +136,46 @@ void BadInputTest::pasted()
         QCOMPARE(f.cell(i)->text(), i < cells.size() ? cells.at(i) : QString());
     QCOMPARE(f.nextStart(), qint16(nextStart));
     QCOMPARE(f.entry()->text(), QString());
+    verifyConsistent(f);
+}
+
+// Keys typed one at a time, as a keyboard or an input method sends them: the
+// box shows what it keeps, and the row gets that.
+void BadInputTest::typed_data()
+{
+    QTest::addColumn<QString>("initial"); // the cursor at its end
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("row");
+
+    const QString full = QString(25, QChar(u'Ж'));
+    QTest::newRow("no-break and ideographic spaces are spaces")
+        << "" << "а\u00A0б\u3000в" << "а б в" << "а.б.в....................";
+    QTest::newRow("a hair space in a full box counts") << full << "\u200A" << full << full;
+    QTest::newRow("a space separator is the 25th character")
+        << full.left(24) << "\u2009Я" << (full.left(24) + u' ') << (full.left(24) + u'.');
+    QTest::newRow("Hangul fillers and a lone selector are nothing")
+        << "а" << "\u3164\uFE0F\u115F\uFFA0б" << "аб" << "аб.......................";
+    QTest::newRow("nothing typed into a full box changes nothing") << full << "\u3164\u034F" << full << full;
+}
+
+void BadInputTest::typed()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QString, row);
+
+    WindowFixture f;
+    f.click(f.entry());
+    f.entry()->setText(initial);
+    f.entry()->setCursorPosition(int(initial.size()));
+    WindowFixture::type(f.entry(), keys);
+    QCOMPARE(f.entry()->text(), box);
+    f.click(f.button(0));
+
+    QCOMPARE(f.row(), row);
+    QCOMPARE(f.nextStart(), qint16(userCharacterCount(box) % 25));
     verifyConsistent(f);
 }
 

@@ -18,18 +18,32 @@ using namespace pimarok;
 
 namespace {
 
-// Pieces a message is made of: letters, spaces, emoji, flags, combining marks.
+// Pieces a message is made of: letters, spaces, emoji, flags, combining marks,
+// other space separators, invisible characters, marks that reach the bound.
 const QStringList &pieces()
 {
     static const QStringList all{
-        "А",          "Я",
-        "ж",          "Q",
-        "7",          "!",
-        " ",          " ",
-        "\u00A0",     "\t",
-        "\U0001F600", "\U0001F1E7\U0001F1EC",
-        "и\u0300",    "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+        "А",
+        "Я",
+        "ж",
+        "Q",
+        "7",
+        "!",
+        " ",
+        " ",
+        "\u00A0",
+        "\t",
+        "\U0001F600",
+        "\U0001F1E7\U0001F1EC",
+        "и\u0300",
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467",
         "\u0301",
+        "\u3000",
+        "\u3164",
+        "\uFE0F",
+        "\u200D",
+        "\U000E0062",
+        QString(11, QChar(0x0301)),
     };
     return all;
 }
@@ -93,11 +107,20 @@ void RowPropertiesTest::invariantsHoldOverRandomActions()
             row.clickCell(qint16(cellOf(engine)));
             broken = invariants.check(row);
         } else if (action <= 8) {
-            row.entry = randomMessage(engine);
+            // Some messages come as the box keeps them, the others as they are.
+            const bool throughBox = action >= 6;
+            row.entry = throughBox ? cleanedText(randomMessage(engine)) : randomMessage(engine);
             const qint16 start = row.selected;
             row.writtenCells.clear();
             PlaceMessage(row, source, row.nextStart);
             broken = invariants.afterPlace(row, start, userCharacterCount(row.entry));
+            for (const qint16 cell : std::as_const(row.writtenCells)) {
+                const QString &caption = row.captions.at(std::size_t(cell));
+                if (throughBox
+                    && (drawsNothing(caption)
+                        || (caption.size() == 1 && caption.front().category() == QChar::Separator_Space)))
+                    broken = QStringLiteral("a cell shows nothing or a space the box let through");
+            }
             row.entry.clear();
         } else {
             ClearAll(row, row.nextStart);

@@ -66,6 +66,22 @@ const QStringList &pieces()
         "\u200C",
         QStringLiteral("\u200D\U0001F469").repeated(20),
         QString(40, QChar(0x0301)),
+        // Space separators, invisible characters of other categories, noncharacters.
+        "\u3000",
+        "\u200A",
+        "\u3164",
+        "\u115F",
+        "\u1160",
+        "\uFFA0",
+        "\u034F",
+        "\u180B",
+        "\u17B4",
+        "\U000E0100",
+        "\U000E007F",
+        "\u2800",
+        "\uFDD0",
+        QString(QChar(0xFFFF)),
+        QString(11, QChar(0x0301)),
     };
     return all;
 }
@@ -107,8 +123,8 @@ QString piecesText(Reader &in)
     return text;
 }
 
-// What the entry box holds: within the limit, clean, no character of format
-// characters alone.
+// What the entry box holds: within the limit, clean, no character that draws
+// nothing, no space separator but the space, no character over the bound.
 void checkBox(const QString &box)
 {
     if (userCharacterCount(box) > MaxMessageLength)
@@ -116,8 +132,14 @@ void checkBox(const QString &box)
     if (cleanedText(box) != box)
         broken("the box holds text that cleaning changes");
     for (const QStringList characters = userCharacters(box); const QString &character : characters) {
-        if (isOnlyFormatCharacters(character))
-            broken("the box holds a character of format characters alone");
+        if (drawsNothing(character))
+            broken("the box holds a character that draws nothing");
+        if (character.toUcs4().size() > MaxCodePointsPerCharacter)
+            broken("the box holds a character longer than the bound");
+    }
+    for (const QChar unit : box) {
+        if (unit.category() == QChar::Separator_Space && unit != u' ')
+            broken("the box holds a space separator other than the space");
     }
 }
 
