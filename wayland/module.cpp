@@ -62,7 +62,12 @@ private:
 
 class Module final : public WaylandModule
 {
+    Q_DISABLE_COPY_MOVE(Module)
+
 public:
+    Module() = default;
+    ~Module() = default;
+
     bool decorationOffered() override { return DecorationManager::of(QCoreApplication::instance()) != nullptr; }
 
     std::unique_ptr<WaylandDecoration> decorate(QWindow *window, std::function<void(bool)> answered) override

@@ -15,7 +15,10 @@ namespace pimarok {
 // A window's decoration object; destroying this destroys it.
 class WaylandDecoration
 {
+    Q_DISABLE_COPY_MOVE(WaylandDecoration)
+
 public:
+    WaylandDecoration() = default;
     virtual ~WaylandDecoration() = default;
 };
 
@@ -24,6 +27,8 @@ public:
 // loaded only where the platform is Wayland, so that X11 loads none of them.
 class WaylandModule
 {
+    Q_DISABLE_COPY_MOVE(WaylandModule)
+
 public:
     // Whether the compositor offers server-side decorations.
     virtual bool decorationOffered() = 0;
@@ -36,6 +41,7 @@ public:
     virtual bool showWindowMenu(QWindow *window, QPoint position) = 0;
 
 protected:
+    WaylandModule() = default;
     ~WaylandModule() = default;
 };
 
