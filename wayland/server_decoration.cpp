@@ -5,6 +5,7 @@
 
 #include "wayland_module.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +39,9 @@ ServerDecoration::ServerDecoration(QWidget *window)
         if (!visible)
             giveUp();
     });
+    // At quit as well, while Qt still dispatches the compositor's events:
+    // the window itself may go only after the event loop has ended.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ServerDecoration::giveUp);
 }
 
 ServerDecoration::~ServerDecoration() { giveUp(); }
