@@ -22,7 +22,7 @@ namespace pimarok {
 
 namespace {
 
-Q_LOGGING_CATEGORY(decorationLog, "pimarok.shell.decoration", QtWarningMsg)
+Q_LOGGING_CATEGORY(decorationLog, "pimarok.wayland.decoration", QtWarningMsg)
 
 // A window's xdg-decoration object, which hands the compositor's answers on.
 class ToplevelDecoration final : public WaylandDecoration, public QtWayland::zxdg_toplevel_decoration_v1

@@ -13,7 +13,7 @@ namespace pimarok {
 
 namespace {
 
-Q_LOGGING_CATEGORY(moduleLog, "pimarok.shell.wayland", QtWarningMsg)
+Q_LOGGING_CATEGORY(moduleLog, "pimarok.wayland.module", QtWarningMsg)
 
 } // namespace
 
