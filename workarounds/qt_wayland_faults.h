@@ -49,3 +49,15 @@
 // cores; 6.8.2 destroys the callback once, under the window's frame lock, and
 // its closes do not abort.
 #define PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
+
+// The frame reader thread hands a window its frame callback's answer (the
+// update request) while it holds the window's frame lock, and lets go of the
+// lock only after that; hiding the window does not take the lock, so a window
+// closed on that request and destroyed at once may have its lock used after
+// it is gone: the sanitizer build prints "QWaitCondition::wakeAll(): mutex
+// lock failure" and aborts in wl_proxy_unref as the program exits after a
+// close (see FrameAnsweredHiding, which takes the lock once more before the
+// window goes). 6.4.2 (read in its source, and seen in close 6 of a two-core
+// run of the tests); 6.8.2 takes the lock as it hides the window
+// (QWaylandWindow::reset), which so waits for the reader.
+#define PIMAROK_QT_USES_FRAME_LOCK_OF_GONE_WINDOW (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <functional>
 #include <utility>
@@ -88,9 +89,12 @@ constexpr int frameAnswerMilliseconds = 500;
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-// Runs `then` once Qt has handed `window` an update request, which it does
-// only while no frame callback of the window is in flight, or after the
-// timeout. The request is taken here: a repaint would ask for a new frame.
+// Runs `then` once Qt has handed `window` a second update request, asked for
+// after the first, or after the timeout. Qt 6.4 hands one over only while no
+// frame callback is in flight, but the first may be the late delivery of a
+// callback answered before the last commit asked for a new one: the second
+// comes only once that one is answered too. The requests are taken here: a
+// repaint would ask for a new frame.
 class FrameAnswerWatch final : public QObject
 {
     Q_OBJECT
@@ -112,7 +116,10 @@ protected:
     {
         if (watched != watchedWindow || event->type() != QEvent::UpdateRequest)
             return false;
-        answered();
+        if (++requests < 2)
+            watchedWindow->requestUpdate();
+        else
+            answered();
         return true;
     }
 
@@ -129,7 +136,29 @@ private:
 
     QWindow *const watchedWindow;
     std::function<void()> whenAnswered;
+    int requests = 0;
 };
+
+#if PIMAROK_QT_USES_FRAME_LOCK_OF_GONE_WINDOW
+// Qt 6.4's frame reader thread hands the last answer on (the window's update
+// request) while it still holds the window's frame lock, which it releases
+// only after that; a window destroyed in between has its lock used after it
+// is gone ("QWaitCondition::wakeAll(): mutex lock failure"). The platform
+// window's requestUpdate takes that lock first, so it returns only after the
+// reader has let go of the window. Once the window is hidden, the request
+// asks for no frame.
+void waitForFrameReader(QWindow *window)
+{
+    QPlatformWindow *platformWindow = window ? window->handle() : nullptr;
+    if (!platformWindow)
+        return;
+    // QWindow passes a request on only where none is pending.
+    if (platformWindow->hasPendingUpdateRequest())
+        platformWindow->requestUpdate();
+    else
+        window->requestUpdate();
+}
+#endif
 #endif
 
 } // namespace
@@ -174,8 +203,14 @@ void FrameAnsweredHiding::closeWhenAnswered()
 
 void FrameAnsweredHiding::hide(QWidget *window)
 {
-    if (!onWayland() || !window->isVisible() || !window->windowHandle())
+    if (!onWayland() || !window->windowHandle())
         return;
+    if (!window->isVisible()) {
+#if PIMAROK_QT_USES_FRAME_LOCK_OF_GONE_WINDOW
+        waitForFrameReader(window->windowHandle());
+#endif
+        return;
+    }
     window->setUpdatesEnabled(false);
     QEventLoop loop;
     bool hidden = false;
@@ -187,6 +222,9 @@ void FrameAnsweredHiding::hide(QWidget *window)
     if (!hidden)
         loop.exec();
     window->setUpdatesEnabled(true);
+#if PIMAROK_QT_USES_FRAME_LOCK_OF_GONE_WINDOW
+    waitForFrameReader(window->windowHandle());
+#endif
 }
 #endif
 

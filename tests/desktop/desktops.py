@@ -585,6 +585,15 @@ class Message(collections.namedtuple("Message", "sent interface object name argu
     handed to a listener; `object` is the id of the object it is for."""
 
 
+def copy_program(executable, folder):
+    """A copy of the program in `folder`, with the module that it loads on
+    Wayland from beside it."""
+    program = shutil.copy(executable, folder)
+    for module in pathlib.Path(executable).parent.glob("pimarok-*.so"):
+        shutil.copy(module, folder)
+    return program
+
+
 class WaylandProgram:
     """The real program as a client of a compositor (weston, sway, KWin), with
     its side of the Wayland protocol logged. `unprivileged`: run as the
@@ -607,7 +616,7 @@ class WaylandProgram:
         if unprivileged:
             self.copy = tempfile.TemporaryDirectory(prefix="pimarok-program-")
             pathlib.Path(self.copy.name).chmod(0o755)
-            command = as_unprivileged([shutil.copy(executable, self.copy.name)])
+            command = as_unprivileged([copy_program(executable, self.copy.name)])
             # The leak suppressions, where that user can read them.
             suppressions = re.search(r"suppressions=([^:]+)", env.get("LSAN_OPTIONS", ""))
             if suppressions:
@@ -695,7 +704,7 @@ class Cage(WaylandProgram, Compositor):
     def __init__(self, executable):
         self.compositor = self
         self.dir, base, self.runtime, _ = session_folder("pimarok-cage-", unprivileged=True)
-        program = shutil.copy(executable, base)
+        program = copy_program(executable, base)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(self.runtime),
                "XDG_RUNTIME_DIR": str(self.runtime), "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman",
                "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_HEADLESS_OUTPUTS": "1", "LANG": "C.UTF-8",

@@ -8,7 +8,9 @@
 two-core machine runs it: sway, the program and two busy processes share two
 cores. Every close ends the program, with status 0. How long each took is
 printed (the slowest and the median), as a figure to read, not a bound: the
-test fails only on a program that does not end at all."""
+test fails only on a program that does not end at all or ends otherwise.
+A failed close does not stop the run: the test goes on to the last close and
+then names every close that failed, so that one run counts how often."""
 
 import os
 import pathlib
@@ -80,32 +82,47 @@ class ClosingAgainAndAgain(unittest.TestCase):
         self.addCleanup(self.load.close)
         self.entry_id, _ = desktop_entry()
 
+    def close_once(self):
+        """One start and close; what went wrong, or None, and how long the
+        program took to end."""
+        app = WaylandProgram(self.compositor, PROGRAM, unprivileged=True)
+        try:
+            def shown():
+                if app.process.poll() is not None:
+                    raise AssertionError(f"the program ended before its window showed, with "
+                                         f"{app.process.returncode}:\n{app.printed()}")
+                return self.compositor.view(self.entry_id)
+            try:
+                wait_until(shown, what="the program's window")
+            except AssertionError as error:
+                return f"{error}\n{where(app)}", None
+            self.compositor.close_window(self.entry_id)
+            asked = time.monotonic()
+            try:
+                status = app.process.wait(timeout=HUNG_SECONDS)
+            except subprocess.TimeoutExpired:
+                return f"the program never ended\n{where(app)}", None
+            took = time.monotonic() - asked
+            if status != 0:
+                return f"the program ended with {status}:\n{app.printed()}", took
+            return None, took
+        finally:
+            app.close()
+
     def test_every_close_ends_the_program_at_once_with_status_0(self):
         took = []
+        failed = []
         for close in range(CLOSES):
-            app = WaylandProgram(self.compositor, PROGRAM, unprivileged=True)
-            try:
-                def shown():
-                    if app.process.poll() is not None:
-                        raise AssertionError(f"close {close + 1} of {CLOSES}: the program ended before its "
-                                             f"window showed, with {app.process.returncode}:\n{app.printed()}")
-                    return self.compositor.view(self.entry_id)
-                try:
-                    wait_until(shown, what="the program's window")
-                except AssertionError as error:
-                    raise AssertionError(f"{error}\n{where(app)}") from None
-                self.compositor.close_window(self.entry_id)
-                asked = time.monotonic()
-                try:
-                    status = app.process.wait(timeout=HUNG_SECONDS)
-                except subprocess.TimeoutExpired:
-                    self.fail(f"close {close + 1} of {CLOSES}: the program never ended\n{where(app)}")
-                took.append(time.monotonic() - asked)
-                self.assertEqual(status, 0, f"close {close + 1} of {CLOSES}:\n{app.printed()}")
-            finally:
-                app.close()
+            fault, seconds = self.close_once()
+            if seconds is not None:
+                took.append(seconds)
+            if fault:
+                failed.append(f"close {close + 1} of {CLOSES}: {fault}")
+                print(failed[-1], flush=True)
         took.sort()
-        print(f"{CLOSES} closes: median {took[len(took) // 2]:.2f} s, slowest {took[-1]:.2f} s", flush=True)
+        if took:
+            print(f"{CLOSES} closes: median {took[len(took) // 2]:.2f} s, slowest {took[-1]:.2f} s", flush=True)
+        self.assertFalse(failed, f"{len(failed)} of {CLOSES} closes failed:\n" + "\n".join(failed))
 
 
 if __name__ == "__main__":

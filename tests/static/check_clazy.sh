@@ -28,7 +28,7 @@ trap 'rm -f "$report"' EXIT
 printf '%s\n' "${files[@]}" \
     | xargs -P "$(nproc)" -n 1 clazy-standalone -p "$build_dir" -checks=level0,level1,level2 \
         --extra-arg=-Wno-error --extra-arg=-ferror-limit=0 \
-        --header-filter="^$source_dir/(app|row|workarounds|controls|window|accessibility|shell|frame|tests|bench)/" >"$report" 2>&1 || true
+        --header-filter="^$source_dir/(app|row|workarounds|controls|window|accessibility|wayland|frame|tests|bench)/" >"$report" 2>&1 || true
 if grep -E 'warning:|error:' "$report"; then
     echo "clazy found the warnings above" >&2
     exit 1

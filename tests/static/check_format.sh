@@ -12,7 +12,7 @@ cd "$source_dir"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.h.in')
 else
-    mapfile -t files < <(find app row workarounds controls window accessibility shell frame tests bench -name '*.cpp' -o -name '*.h' | sort)
+    mapfile -t files < <(find app row workarounds controls window accessibility wayland frame tests bench -name '*.cpp' -o -name '*.h' | sort)
 fi
 [ ${#files[@]} -gt 0 ] || { echo "no C++ files found" >&2; exit 1; }
 clang-format --dry-run --Werror "${files[@]}"

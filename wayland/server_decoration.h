@@ -3,26 +3,24 @@
 
 #pragma once
 
-#include "qt_wayland_faults.h"
-
-#if PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET
-
 #include <QObject>
 
-#include <cstdint>
+#include <memory>
 
 class QWidget;
-struct zxdg_toplevel_decoration_v1;
 
 namespace pimarok {
+
+class WaylandDecoration;
 
 // The frame that a Wayland compositor draws around a top-level widget
 // (xdg-decoration's server-side mode), asked for each time the widget is
 // shown, before its first frame, and given up before the window goes.
 //
-// Qt's Wayland plugin (6.4 and 6.8) makes a decoration object but never asks
-// for a mode: it leaves the choice to the compositor, and only one
-// decoration object may exist per window. So the widget is made frameless
+// The workaround of PIMAROK_QT_LEAVES_DECORATION_MODE_UNSET, whose gate
+// stands where it is used. Qt's Wayland plugin (6.4 and 6.8) makes a
+// decoration object but never asks for a mode: it leaves the choice to the
+// compositor, and only one decoration object may exist per window. So the widget is made frameless
 // to Qt, which then makes no decoration object (and draws no frame of its
 // own), and this one asks for the server-side mode instead. The compositor
 // answers with the mode it grants, before the first frame and again whenever
@@ -54,14 +52,12 @@ protected:
 private:
     void ask();
     void giveUp();
-    static void configure(void *data, zxdg_toplevel_decoration_v1 *decoration, std::uint32_t mode);
+    void take(bool framedByCompositor);
 
     QWidget *const framedWindow;
-    zxdg_toplevel_decoration_v1 *decoration = nullptr;
+    std::unique_ptr<WaylandDecoration> decoration;
     // While the first answer is awaited.
     bool asking = false;
 };
 
 } // namespace pimarok
-
-#endif
