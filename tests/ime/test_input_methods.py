@@ -512,13 +512,17 @@ class InputMethodCase(ScreenReader, unittest.TestCase):
         extra_env = DAEMON.program_env()
         if self.im_module:
             extra_env["QT_IM_MODULE"] = self.im_module
-        self.program = DESK.start(extra_env)
-        self.addCleanup(self.close_program)
+        # The listener is there before the program, as a screen reader
+        # running already is: the program learns of it as it joins the bus.
+        # Registered after, it was now and then missed on two busy cores,
+        # and nothing at all was heard from the program.
         self.said = []
         self.listener = Atspi.EventListener.new(self.heard)
         for kind in (SHOWING, ANNOUNCED):
             self.listener.register(kind)
             self.addCleanup(self.listener.deregister, kind)
+        self.program = DESK.start(extra_env)
+        self.addCleanup(self.close_program)
         self.app = self.wait_for(self.find_application, "the program on the accessibility bus")
         self.frame = self.wait_for(self.window, "the window on the accessibility bus")
         self.wait_for(lambda: len(self.cells()) == 25 and self.focused() == STATEMENT, "the window's controls")
