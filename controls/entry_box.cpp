@@ -110,8 +110,53 @@ void CharacterLimitedLineEdit::pasteFrom(QClipboard::Mode mode)
     replaceRange(from, to, *pasted);
 }
 
+#if PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS
+// A word move or a word's deletion that Qt would end inside a character ends
+// beyond it instead; every other is Qt's own. Qt's Ctrl+Right moves back in
+// a right-to-left text, and its deletions go by the text's order.
+bool CharacterLimitedLineEdit::moveByWholeWord(const QKeyEvent *event)
+{
+    const bool next = event->matches(QKeySequence::MoveToNextWord);
+    const bool previous = event->matches(QKeySequence::MoveToPreviousWord);
+    const bool selectNext = event->matches(QKeySequence::SelectNextWord);
+    const bool selectPrevious = event->matches(QKeySequence::SelectPreviousWord);
+    const bool deleteBack = event->matches(QKeySequence::DeleteStartOfWord);
+    const bool deleteOn = event->matches(QKeySequence::DeleteEndOfWord);
+    const bool deletes = deleteBack || deleteOn;
+    if (!(next || previous || selectNext || selectPrevious || deletes) || echoMode() != QLineEdit::Normal
+        || (deletes && (isReadOnly() || hasSelectedText())))
+        return false;
+    const QString current = text();
+    const qsizetype from = cursorPosition();
+    if (!qtWordMoveSplitsCharacter(current, from))
+        return false;
+    const bool forwards = deletes ? deleteOn : (next || selectNext) != current.isRightToLeft();
+    const qsizetype to = wholeCharacterWordMove(current, from, forwards);
+    if (deletes) {
+        if (to != from) {
+            setSelection(int(from), int(to - from));
+            del();
+        }
+    } else if (selectNext || selectPrevious) {
+        const qsizetype anchor = !hasSelectedText() ? from
+            : from == selectionStart()              ? selectionEnd()
+                                                    : selectionStart();
+        setSelection(int(anchor), int(to - anchor));
+    } else {
+        setCursorPosition(int(to));
+    }
+    return true;
+}
+#endif
+
 void CharacterLimitedLineEdit::keyPressEvent(QKeyEvent *event)
 {
+#if PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS
+    if (moveByWholeWord(event)) {
+        event->accept();
+        return;
+    }
+#endif
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
         // As QLineEdit does: on X11, Ctrl+Shift+Insert pastes the selection.
         const bool selection = event->key() == Qt::Key_Insert
