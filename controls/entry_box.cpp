@@ -314,21 +314,24 @@ void CharacterLimitedLineEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
-// Qt 6.4's QLineEdit selects its whole text when Tab brings the focus, also
-// when there is none, and reports that selection and its caret to screen
-// readers before Qt reports the focus itself. Orca 43 then takes the box for
+// Qt's QLineEdit selects its whole text when Tab brings the focus, also when
+// there is none, and reports that selection and its caret to screen readers
+// before Qt reports the focus itself. Orca 43 then takes the empty box for
 // focused without a word, and the focus that follows is no news to it: the
 // empty box was never announced. With nothing to select, the focus comes as if
-// by any other way, and the box's only report is the focus.
+// by any other way, and the box's only report is the focus. With text, what
+// the focus-in does goes unreported, and the focus, reported after it, tells
+// the text and its selection once.
 void CharacterLimitedLineEdit::focusInEvent(QFocusEvent *event)
 {
     const bool byKey = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (!byKey || !text().isEmpty()) {
-        QLineEdit::focusInEvent(event);
-        return;
-    }
     QFocusEvent plain(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&plain);
+    QFocusEvent *given = byKey && text().isEmpty() ? &plain : event;
+#if PIMAROK_QT_REPORTS_SELECTION_BEFORE_FOCUS
+    runUnreportedFocusIn([&] { QLineEdit::focusInEvent(given); });
+#else
+    QLineEdit::focusInEvent(given);
+#endif
 }
 
 } // namespace pimarok

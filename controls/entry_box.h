@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "unreported_focus_in.h"
 #include "whole_character_word_moves.h"
 
 #include <QClipboard>

@@ -9,8 +9,10 @@
 
 #include "qt_translations.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMimeData>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +125,43 @@ struct EntryListener
     int refusals = 0;
 };
 
+// The kinds of what a control reports to screen readers, in order, while
+// accessibility is active, as a listening screen reader makes it: Qt hands
+// each report to this handler in place of the platform's bridge.
+class ReportEar
+{
+public:
+    explicit ReportEar(const QObject *control)
+        : m_before(QAccessible::installUpdateHandler(&ReportEar::hear))
+    {
+        s_control = control;
+        s_heard.clear();
+        QAccessible::setActive(true);
+    }
+    ~ReportEar()
+    {
+        QAccessible::setActive(false);
+        QAccessible::installUpdateHandler(m_before);
+        s_control = nullptr;
+    }
+    Q_DISABLE_COPY_MOVE(ReportEar)
+
+    static QList<QAccessible::Event> heard() { return s_heard; }
+    // What was reported before the focus, or all if the focus never was.
+    static QList<QAccessible::Event> beforeFocus() { return s_heard.mid(0, s_heard.indexOf(QAccessible::Focus)); }
+
+private:
+    static void hear(QAccessibleEvent *event)
+    {
+        if (event->object() == s_control)
+            s_heard.append(event->type());
+    }
+
+    static inline const QObject *s_control = nullptr;
+    static inline QList<QAccessible::Event> s_heard;
+    QAccessible::UpdateHandler m_before;
+};
+
 } // namespace
 
 class EntryBoxTest : public QObject
@@ -155,6 +194,8 @@ private slots:
     void movesAndDeletesKeepCharactersWhole();
     void movesAsQtDoesWhereItKeepsCharactersWhole_data();
     void movesAsQtDoesWhereItKeepsCharactersWhole();
+    void qtReportsTabSelectionBeforeFocus();
+    void tabReportsTheFocusFirst();
     void dropIsCut();
     void contextMenuInBulgarian();
 };
@@ -626,6 +667,49 @@ void EntryBoxTest::movesAsQtDoesWhereItKeepsCharactersWhole()
                 QVERIFY2(box == qt, qPrintable(where));
         }
     }
+}
+
+// Why the box's focus-in goes unreported: Qt's own line edit, given the focus
+// by Tab, reports its selection before its focus, and Orca 43 says the text twice.
+void EntryBoxTest::qtReportsTabSelectionBeforeFocus()
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *plain = new QLineEdit(QStringLiteral("ПРОБА"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(plain);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    const ReportEar ear(plain);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(plain->hasFocus());
+    QCOMPARE(ReportEar::beforeFocus().contains(QAccessible::TextSelectionChanged),
+             bool(PIMAROK_QT_REPORTS_SELECTION_BEFORE_FOCUS));
+}
+
+// Tab into the box with text in it: the box's first report is its focus, and
+// its only one of it; the focus tells the text, all of it selected.
+void EntryBoxTest::tabReportsTheFocusFirst()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setText(QStringLiteral("ПРОБА"));
+    f.list()->setFocus();
+    const ReportEar ear(entry);
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QCOMPARE(ReportEar::beforeFocus(), QList<QAccessible::Event>{});
+    QCOMPARE(ReportEar::heard().count(QAccessible::Focus), 1);
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(entry)->textInterface();
+    QVERIFY(text);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 5));
 }
 
 void EntryBoxTest::dropIsCut()
