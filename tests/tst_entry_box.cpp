@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QVBoxLayout>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +130,9 @@ struct EntryListener
 
 // The kinds of what a control reports to screen readers, in order, while
 // accessibility is active, as a listening screen reader makes it: Qt hands
-// each report to this handler in place of the platform's bridge.
+// each report to this handler in place of the platform's bridge (the
+// offscreen platform has none), and, where the platform has an accessibility
+// of its own, asks that whether it is active.
 class ReportEar
 {
 public:
@@ -136,11 +141,11 @@ public:
     {
         s_control = control;
         s_heard.clear();
-        QAccessible::setActive(true);
+        platform()->setActive(true);
     }
     ~ReportEar()
     {
-        QAccessible::setActive(false);
+        platform()->setActive(false);
         QAccessible::installUpdateHandler(m_before);
         s_control = nullptr;
     }
@@ -151,6 +156,8 @@ public:
     static QList<QAccessible::Event> beforeFocus() { return s_heard.mid(0, s_heard.indexOf(QAccessible::Focus)); }
 
 private:
+    static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+
     static void hear(QAccessibleEvent *event)
     {
         if (event->object() == s_control)
