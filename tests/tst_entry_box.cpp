@@ -97,7 +97,7 @@ struct EditState
             return true;
         // A deletion keeps a start and an end of `before` and takes whole characters between.
         qsizetype kept = 0;
-        while (kept < text.size() && text.at(kept) == before.at(kept))
+        while (kept < text.size() && kept < before.size() && text.at(kept) == before.at(kept))
             ++kept;
         const QList<qsizetype> old = characterBoundaries(before);
         for (qsizetype start = kept; start >= 0; --start) {
@@ -655,8 +655,9 @@ void EntryBoxTest::movesAsQtDoesWhereItKeepsCharactersWhole()
     entry->setFocus();
     QLineEdit plain;
     plain.show();
-    for (const auto &[name, press] : movingKeys()) {
-        for (const qsizetype cursor : characterBoundaries(text)) {
+    const QList<qsizetype> boundaries = characterBoundaries(text);
+    for (const QList<std::pair<const char *, Press>> keys = movingKeys(); const auto &[name, press] : keys) {
+        for (const qsizetype cursor : boundaries) {
             const auto pressed = [&](QLineEdit &edit) {
                 edit.setText(text);
                 edit.setCursorPosition(int(cursor));
