@@ -137,36 +137,37 @@ class ReportEar
 {
 public:
     explicit ReportEar(const QObject *control)
-        : m_before(QAccessible::installUpdateHandler(&ReportEar::hear))
+        : m_control(control)
+        , m_before(QAccessible::installUpdateHandler(&ReportEar::hear))
     {
-        s_control = control;
-        s_heard.clear();
+        s_ear = this;
         platform()->setActive(true);
     }
     ~ReportEar()
     {
         platform()->setActive(false);
         QAccessible::installUpdateHandler(m_before);
-        s_control = nullptr;
+        s_ear = nullptr;
     }
     Q_DISABLE_COPY_MOVE(ReportEar)
 
-    static QList<QAccessible::Event> heard() { return s_heard; }
+    QList<QAccessible::Event> heard() const { return m_heard; }
     // What was reported before the focus, or all if the focus never was.
-    static QList<QAccessible::Event> beforeFocus() { return s_heard.mid(0, s_heard.indexOf(QAccessible::Focus)); }
+    QList<QAccessible::Event> beforeFocus() const { return m_heard.mid(0, m_heard.indexOf(QAccessible::Focus)); }
 
 private:
     static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
 
     static void hear(QAccessibleEvent *event)
     {
-        if (event->object() == s_control)
-            s_heard.append(event->type());
+        if (s_ear && event->object() == s_ear->m_control)
+            s_ear->m_heard.append(event->type());
     }
 
-    static inline const QObject *s_control = nullptr;
-    static inline QList<QAccessible::Event> s_heard;
+    static inline ReportEar *s_ear = nullptr;
+    const QObject *m_control;
     QAccessible::UpdateHandler m_before;
+    QList<QAccessible::Event> m_heard;
 };
 
 } // namespace
@@ -691,10 +692,10 @@ void EntryBoxTest::qtReportsTabSelectionBeforeFocus()
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     before->setFocus();
-    const ReportEar ear(plain);
+    ReportEar ear(plain);
     QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(plain->hasFocus());
-    QCOMPARE(ReportEar::beforeFocus().contains(QAccessible::TextSelectionChanged),
+    QCOMPARE(ear.beforeFocus().contains(QAccessible::TextSelectionChanged),
              bool(PIMAROK_QT_REPORTS_SELECTION_BEFORE_FOCUS));
 }
 
@@ -706,11 +707,11 @@ void EntryBoxTest::tabReportsTheFocusFirst()
     CharacterLimitedLineEdit *entry = f.entry();
     entry->setText(QStringLiteral("ПРОБА"));
     f.list()->setFocus();
-    const ReportEar ear(entry);
+    ReportEar ear(entry);
     QTest::keyClick(f.list(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), entry);
-    QCOMPARE(ReportEar::beforeFocus(), QList<QAccessible::Event>{});
-    QCOMPARE(ReportEar::heard().count(QAccessible::Focus), 1);
+    QCOMPARE(ear.beforeFocus(), QList<QAccessible::Event>{});
+    QCOMPARE(ear.heard().count(QAccessible::Focus), 1);
     QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(entry)->textInterface();
     QVERIFY(text);
     int start = -1;
