@@ -110,8 +110,53 @@ void CharacterLimitedLineEdit::pasteFrom(QClipboard::Mode mode)
     replaceRange(from, to, *pasted);
 }
 
+#if PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS
+// A word move or a word's deletion that Qt would end inside a character ends
+// beyond it instead; every other is Qt's own. Qt's Ctrl+Right moves back in
+// a right-to-left text, and its deletions go by the text's order.
+bool CharacterLimitedLineEdit::moveByWholeWord(const QKeyEvent *event)
+{
+    const bool next = event->matches(QKeySequence::MoveToNextWord);
+    const bool previous = event->matches(QKeySequence::MoveToPreviousWord);
+    const bool selectNext = event->matches(QKeySequence::SelectNextWord);
+    const bool selectPrevious = event->matches(QKeySequence::SelectPreviousWord);
+    const bool deleteBack = event->matches(QKeySequence::DeleteStartOfWord);
+    const bool deleteOn = event->matches(QKeySequence::DeleteEndOfWord);
+    const bool deletes = deleteBack || deleteOn;
+    if (!(next || previous || selectNext || selectPrevious || deletes) || echoMode() != QLineEdit::Normal
+        || (deletes && (isReadOnly() || hasSelectedText())))
+        return false;
+    const QString current = text();
+    const qsizetype from = cursorPosition();
+    if (!qtWordMoveSplitsCharacter(current, from))
+        return false;
+    const bool forwards = deletes ? deleteOn : (next || selectNext) != current.isRightToLeft();
+    const qsizetype to = wholeCharacterWordMove(current, from, forwards);
+    if (deletes) {
+        if (to != from) {
+            setSelection(int(from), int(to - from));
+            del();
+        }
+    } else if (selectNext || selectPrevious) {
+        const qsizetype anchor = !hasSelectedText() ? from
+            : from == selectionStart()              ? selectionEnd()
+                                                    : selectionStart();
+        setSelection(int(anchor), int(to - anchor));
+    } else {
+        setCursorPosition(int(to));
+    }
+    return true;
+}
+#endif
+
 void CharacterLimitedLineEdit::keyPressEvent(QKeyEvent *event)
 {
+#if PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS
+    if (moveByWholeWord(event)) {
+        event->accept();
+        return;
+    }
+#endif
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
         // As QLineEdit does: on X11, Ctrl+Shift+Insert pastes the selection.
         const bool selection = event->key() == Qt::Key_Insert
@@ -269,21 +314,24 @@ void CharacterLimitedLineEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
-// Qt 6.4's QLineEdit selects its whole text when Tab brings the focus, also
-// when there is none, and reports that selection and its caret to screen
-// readers before Qt reports the focus itself. Orca 43 then takes the box for
+// Qt's QLineEdit selects its whole text when Tab brings the focus, also when
+// there is none, and reports that selection and its caret to screen readers
+// before Qt reports the focus itself. Orca 43 then takes the empty box for
 // focused without a word, and the focus that follows is no news to it: the
 // empty box was never announced. With nothing to select, the focus comes as if
-// by any other way, and the box's only report is the focus.
+// by any other way, and the box's only report is the focus. With text, what
+// the focus-in does goes unreported, and the focus, reported after it, tells
+// the text and its selection once.
 void CharacterLimitedLineEdit::focusInEvent(QFocusEvent *event)
 {
     const bool byKey = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (!byKey || !text().isEmpty()) {
-        QLineEdit::focusInEvent(event);
-        return;
-    }
     QFocusEvent plain(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&plain);
+    QFocusEvent *given = byKey && text().isEmpty() ? &plain : event;
+#if PIMAROK_QT_REPORTS_SELECTION_BEFORE_FOCUS
+    runUnreportedFocusIn([&] { QLineEdit::focusInEvent(given); });
+#else
+    QLineEdit::focusInEvent(given);
+#endif
 }
 
 } // namespace pimarok

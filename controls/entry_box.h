@@ -4,6 +4,9 @@
 
 #pragma once
 
+#include "unreported_focus_in.h"
+#include "whole_character_word_moves.h"
+
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +66,9 @@ private:
     void pasteFrom(QClipboard::Mode mode);
     void insertAsOneEdit(const QString &text);
     std::pair<qsizetype, qsizetype> editedRange() const;
+#if PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS
+    bool moveByWholeWord(const QKeyEvent *event);
+#endif
 
     CharacterLimitValidator *m_validator;
 };

@@ -9,8 +9,13 @@
 
 #include "qt_translations.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMimeData>
+#include <QVBoxLayout>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,89 @@ QString smiley() { return QStringLiteral("\U0001F600"); }
 QString accentedI() { return QStringLiteral("и\u0300"); }
 
 QString times(const QString &piece, int count) { return piece.repeated(count); }
+
+QString flag() { return QStringLiteral("🇧🇬"); }
+QString family() { return QStringLiteral("👨\u200D👩\u200D👧"); }
+QString hand() { return QStringLiteral("👋🏽"); }
+QString hashKeycap() { return QStringLiteral("#\uFE0F\u20E3"); }
+QString starKeycap() { return QStringLiteral("*\uFE0F\u20E3"); }
+
+// A key with its modifiers, as a user presses it.
+struct Press
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// The keys that move, select and delete by characters and by words.
+QList<std::pair<const char *, Press>> movingKeys()
+{
+    const auto ctrl = Qt::ControlModifier;
+    const auto shift = Qt::ShiftModifier;
+    return {{"Left", {Qt::Key_Left, {}}},
+            {"Right", {Qt::Key_Right, {}}},
+            {"Shift+Left", {Qt::Key_Left, shift}},
+            {"Shift+Right", {Qt::Key_Right, shift}},
+            {"Ctrl+Left", {Qt::Key_Left, ctrl}},
+            {"Ctrl+Right", {Qt::Key_Right, ctrl}},
+            {"Shift+Ctrl+Left", {Qt::Key_Left, ctrl | shift}},
+            {"Shift+Ctrl+Right", {Qt::Key_Right, ctrl | shift}},
+            {"Backspace", {Qt::Key_Backspace, {}}},
+            {"Delete", {Qt::Key_Delete, {}}},
+            {"Ctrl+Backspace", {Qt::Key_Backspace, ctrl}},
+            {"Ctrl+Delete", {Qt::Key_Delete, ctrl}}};
+}
+
+// What a line edit shows after a key: its text, its cursor and its selection.
+struct EditState
+{
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionEnd = -1;
+
+    explicit EditState(const QLineEdit &edit)
+        : text(edit.text())
+        , cursor(edit.cursorPosition())
+        , selectionStart(edit.hasSelectedText() ? edit.selectionStart() : -1)
+        , selectionEnd(edit.hasSelectedText() ? edit.selectionEnd() : -1)
+    { }
+    bool operator==(const EditState &) const = default;
+
+    QString toString() const
+    {
+        return QStringLiteral("«%1» cursor %2, selected [%3, %4)")
+            .arg(text)
+            .arg(cursor)
+            .arg(selectionStart)
+            .arg(selectionEnd);
+    }
+
+    // Whether the cursor, the selection's edges and what a deletion took
+    // from `before` all lie between whole characters, as the cells count them.
+    bool whole(const QString &before) const
+    {
+        const QList<qsizetype> boundaries = characterBoundaries(text);
+        const auto between = [&](qsizetype at) {
+            return at < 0 || boundaries.contains(at);
+        };
+        if (!between(cursor) || !between(selectionStart) || !between(selectionEnd))
+            return false;
+        if (text == before)
+            return true;
+        // A deletion keeps a start and an end of `before` and takes whole characters between.
+        qsizetype kept = 0;
+        while (kept < text.size() && kept < before.size() && text.at(kept) == before.at(kept))
+            ++kept;
+        const QList<qsizetype> old = characterBoundaries(before);
+        for (qsizetype start = kept; start >= 0; --start) {
+            const qsizetype end = start + before.size() - text.size();
+            if (old.contains(start) && old.contains(end) && before.left(start) + before.sliced(end) == text)
+                return true;
+        }
+        return false;
+    }
+};
 
 // One character of 2,001 code points: a man and 1,000 women, joined.
 QString zwjChain(int joins)
@@ -38,6 +126,48 @@ struct EntryListener
     }
     QStringList notices;
     int refusals = 0;
+};
+
+// The kinds of what a control reports to screen readers, in order, while
+// accessibility is active, as a listening screen reader makes it: Qt hands
+// each report to this handler in place of the platform's bridge (the
+// offscreen platform has none), and, where the platform has an accessibility
+// of its own, asks that whether it is active.
+class ReportEar
+{
+public:
+    explicit ReportEar(const QObject *control)
+        : m_control(control)
+        , m_before(QAccessible::installUpdateHandler(&ReportEar::hear))
+    {
+        s_ear = this;
+        platform()->setActive(true);
+    }
+    ~ReportEar()
+    {
+        platform()->setActive(false);
+        QAccessible::installUpdateHandler(m_before);
+        s_ear = nullptr;
+    }
+    Q_DISABLE_COPY_MOVE(ReportEar)
+
+    QList<QAccessible::Event> heard() const { return m_heard; }
+    // What was reported before the focus, or all if the focus never was.
+    QList<QAccessible::Event> beforeFocus() const { return m_heard.mid(0, m_heard.indexOf(QAccessible::Focus)); }
+
+private:
+    static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+
+    static void hear(QAccessibleEvent *event)
+    {
+        if (s_ear && event->object() == s_ear->m_control)
+            s_ear->m_heard.append(event->type());
+    }
+
+    static inline ReportEar *s_ear = nullptr;
+    const QObject *m_control;
+    QAccessible::UpdateHandler m_before;
+    QList<QAccessible::Event> m_heard;
 };
 
 } // namespace
@@ -67,6 +197,13 @@ private slots:
     void cutCommitIsAnUndoStepOfItsOwn();
     void deletingTakesWholeCharacters_data();
     void deletingTakesWholeCharacters();
+    void qtWordMovesSplitKeycaps();
+    void movesAndDeletesKeepCharactersWhole_data();
+    void movesAndDeletesKeepCharactersWhole();
+    void movesAsQtDoesWhereItKeepsCharactersWhole_data();
+    void movesAsQtDoesWhereItKeepsCharactersWhole();
+    void qtReportsTabSelectionBeforeFocus();
+    void tabReportsTheFocusFirst();
     void dropIsCut();
     void contextMenuInBulgarian();
 };
@@ -375,6 +512,213 @@ void EntryBoxTest::deletingTakesWholeCharacters()
     QCOMPARE(entry->text(), left);
     QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(entry->text(), text);
+}
+
+// Why the box mends word moves: Qt's own line edit steps over punctuation a
+// unit at a time, into a keycap, and Ctrl+Backspace leaves a bare # behind.
+void EntryBoxTest::qtWordMovesSplitKeycaps()
+{
+    QLineEdit plain;
+    plain.show();
+    plain.setText(u"А"_s + hashKeycap() + u"Б"_s);
+    plain.end(false);
+    QTest::keyClick(&plain, Qt::Key_Left, Qt::ControlModifier);
+    const bool inside = !characterBoundaries(plain.text()).contains(plain.cursorPosition());
+    QCOMPARE(inside, bool(PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS));
+
+    plain.setText(u"А"_s + hashKeycap());
+    plain.end(false);
+    QTest::keyClick(&plain, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(plain.text() == u"А#"_s, bool(PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS));
+}
+
+// The arrows, with Shift and Ctrl, Backspace and Delete with Ctrl: the cursor
+// and the selection's edges stay between whole characters, and a deletion
+// takes whole ones, which Ctrl+Z gives back.
+void EntryBoxTest::movesAndDeletesKeepCharactersWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<QString>("selected");
+
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const int left = Qt::Key_Left;
+    const int right = Qt::Key_Right;
+    const int backspace = Qt::Key_Backspace;
+    const int del = Qt::Key_Delete;
+    const QString flagWord = flag() + u"ПРОБА"_s;
+    const QString words = u"ДА "_s + flag() + u"ПРО БА"_s;
+    const QString keycapWord = u"А"_s + hashKeycap() + u"Б"_s;
+    const QString markedSpace = u"ДА \u0301НЕ"_s;
+    const QString markedStop = u"ДА.\u0301НЕ"_s;
+    const QString hebrew = u"\u05E9\u05DC "_s + hashKeycap() + u" \u05D5"_s;
+
+    QTest::newRow("Right over a flag") << flagWord << 0 << right << none << flagWord << 4 << "";
+    QTest::newRow("Left over a family") << u"А"_s + family() + u"Б"_s << 9 << left << none << u"А"_s + family() + u"Б"_s
+                                        << 1 << "";
+    QTest::newRow("Shift+Left selects a skin-toned hand")
+        << u"ДА"_s + hand() << 6 << left << shift << u"ДА"_s + hand() << 2 << hand();
+    QTest::newRow("Shift+Right selects a letter with its accent")
+        << u"и\u0300Ж"_s << 0 << right << shift << u"и\u0300Ж"_s << 2 << u"и\u0300"_s;
+    QTest::newRow("Shift+Right selects a keycap")
+        << keycapWord << 1 << right << shift << keycapWord << 4 << hashKeycap();
+    QTest::newRow("Ctrl+Left over a word with a flag") << flagWord << 9 << left << ctrl << flagWord << 0 << "";
+    QTest::newRow("Ctrl+Right over a word with a flag") << words << 3 << right << ctrl << words << 11 << "";
+    QTest::newRow("Ctrl+Left to a keycap's start") << keycapWord << 5 << left << ctrl << keycapWord << 1 << "";
+    QTest::newRow("Ctrl+Right past a keycap") << keycapWord << 1 << right << ctrl << keycapWord << 4 << "";
+    QTest::newRow("Ctrl+Right past a keycap and its space") << starKeycap() + u" "_s + hashKeycap() << 0 << right
+                                                            << ctrl << starKeycap() + u" "_s + hashKeycap() << 4 << "";
+    QTest::newRow("Ctrl+Left to a space with an accent") << markedSpace << 6 << left << ctrl << markedSpace << 2 << "";
+    QTest::newRow("Ctrl+Right in a right-to-left text goes back") << hebrew << 6 << right << ctrl << hebrew << 3 << "";
+    QTest::newRow("Shift+Ctrl+Left selects a keycap and its word")
+        << u"ДА "_s + hashKeycap() + u"Б"_s << 7 << left << ctrlShift << u"ДА "_s + hashKeycap() + u"Б"_s << 3
+        << hashKeycap() + u"Б"_s;
+    QTest::newRow("Shift+Ctrl+Right selects a hand and its space")
+        << u"ДА "_s + hand() + u" НЕ"_s << 3 << right << ctrlShift << u"ДА "_s + hand() + u" НЕ"_s << 8
+        << hand() + u" "_s;
+    QTest::newRow("Shift+Ctrl+Right selects a keycap")
+        << keycapWord << 1 << right << ctrlShift << keycapWord << 4 << hashKeycap();
+    QTest::newRow("Ctrl+Backspace takes a word with a flag")
+        << u"ДА "_s + flag() + u"ПРО"_s << 10 << backspace << ctrl << u"ДА "_s << 3 << "";
+    QTest::newRow("Ctrl+Backspace takes a keycap whole")
+        << u"А"_s + hashKeycap() << 4 << backspace << ctrl << u"А"_s << 1 << "";
+    QTest::newRow("Ctrl+Delete takes a keycap and its space")
+        << hashKeycap() + u" ДА"_s << 0 << del << ctrl << u"ДА"_s << 0 << "";
+    QTest::newRow("Ctrl+Backspace takes a space with its accent")
+        << markedSpace << 6 << backspace << ctrl << u"ДА"_s << 2 << "";
+    QTest::newRow("Ctrl+Delete takes a full stop with its accent")
+        << markedStop << 2 << del << ctrl << u"ДАНЕ"_s << 2 << "";
+    QTest::newRow("Ctrl+Delete takes a family")
+        << u"А "_s + family() + u" Б"_s << 2 << del << ctrl << u"А Б"_s << 2 << "";
+}
+
+void EntryBoxTest::movesAndDeletesKeepCharactersWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QFETCH(int, cursorAfter);
+    QFETCH(QString, selected);
+
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    entry->setText(text);
+    entry->setCursorPosition(cursor);
+    QTest::keyClick(entry, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(entry->text(), after);
+    QCOMPARE(entry->cursorPosition(), cursorAfter);
+    QCOMPARE(entry->selectedText(), selected);
+    const EditState state(*entry);
+    QVERIFY2(state.whole(text), qPrintable(state.toString()));
+    if (after != text) {
+        QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(entry->text(), text);
+    }
+}
+
+// From every place between characters, each moving key does in the box what
+// it does in Qt's own line edit, wherever that keeps characters whole;
+// wherever Qt's would not, the box still does. A character longer than the
+// bound is two in the cells and one to Qt: Backspace and Delete take one
+// piece of it, the arrows step over both.
+void EntryBoxTest::movesAsQtDoesWhereItKeepsCharactersWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("countedAsQt"); // Qt's characters are the cells' ones
+    QTest::newRow("flag in words") << u"ДА "_s + flag() + u"ПРО БА"_s << true;
+    QTest::newRow("two flags") << flag() + u"🇩🇪 Б"_s << true;
+    QTest::newRow("family") << u"А "_s + family() + u" Б"_s + family() << true;
+    QTest::newRow("skin-toned hand") << u"ДА"_s + hand() + u" НЕ"_s << true;
+    QTest::newRow("letters with accents") << u"свети\u0300 е\u0301\u0300 ДА"_s << true;
+    QTest::newRow("keycaps") << u"1\uFE0F\u20E3 А"_s + hashKeycap() + u"Б "_s + starKeycap() << true;
+    QTest::newRow("accented space and full stop") << u"ДА \u0301НЕ.\u0301ДА"_s << true;
+    QTest::newRow("punctuation") << u"(ДА), "_s + flag() + u"!"_s << true;
+    QTest::newRow("right to left") << u"\u05E9\u05DC "_s + hashKeycap() + u" \u05D5 ab"_s << true;
+    QTest::newRow("longer than the bound") << u"Б"_s + QString(20, QChar(0x0301)) + u" В"_s << false;
+}
+
+void EntryBoxTest::movesAsQtDoesWhereItKeepsCharactersWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, countedAsQt);
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setFocus();
+    QLineEdit plain;
+    plain.show();
+    const QList<qsizetype> boundaries = characterBoundaries(text);
+    for (const QList<std::pair<const char *, Press>> keys = movingKeys(); const auto &[name, press] : keys) {
+        for (const qsizetype cursor : boundaries) {
+            const auto pressed = [&](QLineEdit &edit) {
+                edit.setText(text);
+                edit.setCursorPosition(int(cursor));
+                QTest::keyClick(&edit, press.key, press.modifiers);
+                return EditState(edit);
+            };
+            const EditState qt = pressed(plain);
+            const EditState box = pressed(*entry);
+            const QString where = QStringLiteral("%1 from %2: Qt %3, the box %4")
+                                      .arg(QLatin1StringView(name))
+                                      .arg(cursor)
+                                      .arg(qt.toString(), box.toString());
+            QVERIFY2(box.whole(text), qPrintable(where));
+            if (countedAsQt && qt.whole(text))
+                QVERIFY2(box == qt, qPrintable(where));
+        }
+    }
+}
+
+// Why the box's focus-in goes unreported: Qt's own line edit, given the focus
+// by Tab, reports its selection before its focus, and Orca 43 says the text twice.
+void EntryBoxTest::qtReportsTabSelectionBeforeFocus()
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *plain = new QLineEdit(QStringLiteral("ПРОБА"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(plain);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    ReportEar ear(plain);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(plain->hasFocus());
+    QCOMPARE(ear.beforeFocus().contains(QAccessible::TextSelectionChanged),
+             bool(PIMAROK_QT_REPORTS_SELECTION_BEFORE_FOCUS));
+}
+
+// Tab into the box with text in it: the box's first report is its focus, and
+// its only one of it; the focus tells the text, all of it selected.
+void EntryBoxTest::tabReportsTheFocusFirst()
+{
+    WindowFixture f;
+    CharacterLimitedLineEdit *entry = f.entry();
+    entry->setText(QStringLiteral("ПРОБА"));
+    f.list()->setFocus();
+    ReportEar ear(entry);
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QCOMPARE(ear.beforeFocus(), QList<QAccessible::Event>{});
+    QCOMPARE(ear.heard().count(QAccessible::Focus), 1);
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(entry)->textInterface();
+    QVERIFY(text);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 5));
 }
 
 void EntryBoxTest::dropIsCut()

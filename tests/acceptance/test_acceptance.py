@@ -186,6 +186,25 @@ class Messages(AcceptanceCase):
         self.app.enter_message("Ж")
         self.assertTrue(is_message_colour(self.app.cell_colours()[5]))
 
+    def test_word_keys_take_whole_characters(self):
+        # Ctrl+Backspace after a keycap takes all of it, where a bare # would
+        # stay in a cell of its own; Shift+Ctrl+Left selects a word that
+        # begins with a keycap from the keycap's start.
+        self.app.click_cell(4)
+        self.app.click(*ENTRY_BOX)
+        self.app.paste("А#\uFE0F\u20E3")
+        self.app.key("End", "ctrl+BackSpace")
+        self.app.paste(" ДА #\uFE0F\u20E3Б")
+        self.app.key("End", "ctrl+shift+Left")
+        self.app.type("Ж")
+        self.app.press_enter()
+        self.keep("word-keys")
+        colours = self.app.cell_colours()
+        # А ДА Ж from cell 4: the spaces leave cells 5 and 8 green.
+        for i in range(25):
+            with self.subTest(cell=i):
+                self.assertEqual(is_message_colour(colours[i]), i in (4, 6, 7, 9), colours[i])
+
     def test_clear(self):
         self.app.enter_message("ЕДНО ДВЕ", start=19)
         self.app.click(*ENTRY_BOX)

@@ -308,6 +308,17 @@ class Road(OneSession, unittest.TestCase):
             finally:
                 self.empty_the_box()
 
+        with self.subTest(step="the entry box's text said once as Tab brings the focus back"):
+            self.type("ПРОБА")
+            self.settle()
+            try:
+                self.key("shift+Tab")
+                self.hear(LIST, LIST_SIZE, entry(21))
+                self.key("Tab")
+                self.hear(ENTRY_BOX, "ПРОБА")
+            finally:
+                self.empty_the_box()
+
         with self.subTest(step="Въведи"):
             # Orca echoes each key as it reads it from the keymap; what the
             # box takes is heard when the button says what it placed.
