@@ -67,8 +67,8 @@ public:
 
         auto *controls = new QHBoxLayout;
         list = new QListWidget(this);
-        for (int entry = 1; entry <= Cells; ++entry)
-            list->addItem(QString::number(entry));
+        for (int number = 1; number <= Cells; ++number)
+            list->addItem(QString::number(number));
         list->setCurrentRow(0);
         list->setAccessibleName(QStringLiteral("Начална позиция"));
         controls->addWidget(list);
