@@ -7,13 +7,15 @@
 // entries, a line edit of 25 characters, two push buttons) and the same work
 // on a press: "Въведи" writes the text into the labels from the list's
 // entry on, empties the line edit, moves the list on and announces what it
-// did; "Чисти" empties them all and announces it. Nothing here is tuned for
+// did (moving the list's selection, not its current entry); "Чисти"
+// empties them all and announces it. Nothing here is tuned for
 // the screen reader; the announcement is the least Qt offers for one.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,20 +33,24 @@ constexpr int Cells = 25;
 // Qt before 6.8 has no announcement event: what a Qt program can do is show
 // an object of the notification role with the text as its name, which a
 // screen reader speaks as it appears. The role needs an accessible
-// interface of its own.
-class NotificationAccessible final : public QAccessibleWidget
+// interface of its own, made by a factory for the notice's class.
+class Notice final : public QWidget
 {
+    Q_OBJECT
+
 public:
-    explicit NotificationAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::Notification)
-    { }
+    explicit Notice(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(0, 0);
+        hide();
+    }
 };
 
-QAccessibleInterface *notificationFactory(const QString &, QObject *object)
+QAccessibleInterface *notificationFactory(const QString &className, QObject *object)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (widget != nullptr && widget->objectName() == QLatin1String("notice"))
-        return new NotificationAccessible(widget);
+    if (className == QLatin1String(Notice::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     return nullptr;
 }
 #endif
@@ -91,10 +97,7 @@ public:
         layout->addLayout(controls);
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        notice = new QWidget(this);
-        notice->setObjectName(QStringLiteral("notice"));
-        notice->setFixedSize(0, 0);
-        notice->hide();
+        notice = new Notice(this);
 #endif
         connect(place, &QPushButton::clicked, this, &PlainWindow::place);
         connect(clear, &QPushButton::clicked, this, &PlainWindow::clear);
@@ -108,12 +111,13 @@ private:
     void place()
     {
         const QString text = entry->text();
-        const int start = list->currentRow();
+        const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+        const int start = selected.isEmpty() ? 0 : selected.first().row();
         for (int i = 0; i < text.size(); ++i)
             cells.at(std::size_t((start + i) % Cells))->setText(text.mid(i, 1));
         const int next = (start + int(text.size())) % Cells;
         entry->clear();
-        list->setCurrentRow(next);
+        select(next);
         announce(QStringLiteral("Поставено в полета от %1 до %2: %3. Следващото начало е %4.")
                      .arg(start + 1)
                      .arg((start + int(text.size()) - 1) % Cells + 1)
@@ -126,8 +130,16 @@ private:
         for (QLabel *cell : cells)
             cell->setText(QStringLiteral(" "));
         entry->clear();
-        list->setCurrentRow(0);
+        select(0);
         announce(QStringLiteral("Полетата са изчистени. Началото е 1."));
+    }
+
+    // The selection moves, the current entry stays: a new current entry of
+    // a list without the focus is reported as the focus by Qt 6.4, and the
+    // screen reader would go there rather than say the announcement.
+    void select(int row)
+    {
+        list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
     void announce(const QString &text)
@@ -146,7 +158,7 @@ private:
     QListWidget *list = nullptr;
     QLineEdit *entry = nullptr;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QWidget *notice = nullptr;
+    Notice *notice = nullptr;
 #endif
 };
 
@@ -162,3 +174,5 @@ int main(int argc, char *argv[])
     window.show();
     return application.exec();
 }
+
+#include "plain_controls.moc"
