@@ -6,9 +6,9 @@
 // the same kinds of controls as the program (a row of 25 labels, a list of 25
 // entries, a line edit of 25 characters, two push buttons) and the same work
 // on a press: "Въведи" writes the text into the labels from the list's
-// entry on, empties the line edit, moves the list on and announces what it
-// did (moving the list's selection, not its current entry); "Чисти"
-// empties them all and announces it. Nothing here is tuned for
+// selected entry on, empties the line edit, selects the next start (and
+// scrolls the list to it, but leaves its current entry) and announces what it
+// did; "Чисти" empties them all and announces it. Nothing here is tuned for
 // the screen reader; the announcement is the least Qt offers for one.
 
 #include <QAccessible>
@@ -140,6 +140,7 @@ private:
     void select(int row)
     {
         list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        list->scrollToItem(list->item(row));
     }
 
     void announce(const QString &text)

@@ -8,8 +8,8 @@
 same kinds of controls (bench/plain_controls), under one Orca on the Orca
 test's private desktop (tests/orca/orca_session.py): per step (a typed key, a
 Tab, an arrow in the list, "Въведи", "Чисти") the AT-SPI events the program's
-process sent, by type, read by a monitor of the accessibility bus, and the time
-from the key to what Orca spoke for it, read from Orca's debug log; then
+process sent, by type, read by a monitor of the accessibility bus, and the
+time from the key to what Orca spoke for it, read from Orca's debug log; then
 typing at 60 ms a key, and the key timeouts that Qt and Orca report meanwhile.
 The two programs take turns, a fresh start each round. Prints Markdown tables
 of medians and of the ratios of the medians to the plain window's, and writes
@@ -47,11 +47,13 @@ QT_KEY_TIMEOUT = re.compile(r"keyEventError")
 ORCA_TIMEOUT = re.compile(r"time(?:d)? ?out", re.IGNORECASE)
 # Each round, from the entry box, in this order: the step (what the user
 # did), its key, and what Orca says for it (a pattern of its log's
-# utterance, quotes included). The last two keys only bring the focus back.
+# utterance, quotes included; for a typed key its echo, in whatever words:
+# Orca 48 names the key as the first keyboard layout has it). The last two
+# keys only bring the focus back.
 ROUND = [("Tab to the list", "shift+Tab", "Начална позиция"), ("list move", "Down", r"'2\.'"),
          ("list move", "Down", r"'3\.'"), ("list move", "Up", r"'2\.'"),
          ("Tab to the entry box", "Tab", "Съдържание на бележката")] + [
-        ("typed key", letter, f"'{letter} '") for letter in "проба"] + [
+        ("typed key", letter, ".") for letter in "проба"] + [
         ("Tab to Въведи", "Tab", "Въведи"), ("Въведи", "space", "Поставено в полета"),
         ("Tab to Чисти", "Tab", "Чисти"), ("Чисти", "space", "Полетата са изчистени"),
         (None, "shift+Tab", None), (None, "shift+Tab", None)]
@@ -71,7 +73,7 @@ class EventMonitor:
     Orca alone asks for."""
 
     def __init__(self, address):
-        self.events = []  # (monotonic time, sender, type)
+        self.events = []  # (monotonic time, sender, type, object)
         self._lock = threading.Lock()
         self.connection = Gio.DBusConnection.new_for_address_sync(
             address,
@@ -83,8 +85,10 @@ class EventMonitor:
                                   Gio.DBusCallFlags.NONE, 10000, None)
 
     def _seen(self, connection, message, incoming):
+        if not incoming:
+            return message
         interface = message.get_interface() or ""
-        if incoming and interface.startswith("org.a11y.atspi.Event."):
+        if interface.startswith("org.a11y.atspi.Event."):
             detail = message.get_arg0() or ""
             kind = f"{interface.rsplit('.', 1)[1]}:{message.get_member()}" + (f":{detail}" if detail else "")
             with self._lock:
