@@ -57,8 +57,11 @@ QAccessibleInterface *notificationFactory(const QString &className, QObject *obj
 
 class PlainWindow final : public QWidget
 {
+    Q_OBJECT
+
 public:
-    PlainWindow()
+    explicit PlainWindow(QWidget *parent = nullptr)
+        : QWidget(parent)
     {
         setWindowTitle(QStringLiteral("Обикновени контроли  ЗИВ - буква в определена позиция"));
         auto *layout = new QVBoxLayout(this);
