@@ -129,7 +129,8 @@ ctest-arm64:
 # Benchmarks: start-up against the same picture painted by one widget (after
 # checking that it is the same picture) and bare Qt windows, on X11 in time,
 # memory and instructions, and on weston and sway; the handlers' instructions,
-# CPU time and growth.
+# CPU time and growth; and under Orca, each step's events and the time to
+# what Orca says for it, against a plain Qt window.
 bench: deps-bench
 	cmake --preset bench $(CONFIGURE_FLAGS)
 	cmake --build --preset bench
@@ -137,6 +138,7 @@ bench: deps-bench
 	PYTHONPATH=tests python3 bench/run_startup.py build-bench
 	PYTHONPATH=tests python3 bench/count_instructions.py build-bench
 	PYTHONPATH=tests python3 bench/wayland_startup.py build-bench
+	PYTHONPATH=tests python3 bench/screen_reader_steps.py build-bench
 	./build-bench/bench/bench_handlers
 
 # Minutes of random keys with the screen reader Orca listening, on the
