@@ -40,6 +40,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # --- Sanitizers and fuzzing --------------------------------------------------
+# The project's own switch, not ECM's ECMEnableSanitizers: for address and
+# undefined that gives -fno-optimize-sibling-calls as well (and, from ECM 6,
+# --param=max-vartrack-size=0, so the two releases would differ), and not
+# -fno-sanitize-recover=undefined, without which a fault is only printed and
+# the test passes; its "fuzzer" links libFuzzer's main into every program,
+# where the fuzz build wants coverage everywhere and the main in fuzz_row only.
 if(PIMAROK_FUZZ)
     # Coverage for libFuzzer in every object; the fuzz target links the fuzzer itself.
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
