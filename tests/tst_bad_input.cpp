@@ -149,13 +149,17 @@ void BadInputTest::typed_data()
     QTest::addColumn<QString>("row");
 
     const QString full = QString(25, QChar(u'Ж'));
-    QTest::newRow("no-break and ideographic spaces are spaces")
-        << "" << "а\u00A0б\u3000в" << "а б в" << "а.б.в....................";
+    QTest::newRow("no-break and ideographic spaces are spaces") << ""
+                                                                << "а\u00A0б\u3000в"
+                                                                << "а б в"
+                                                                << "а.б.в....................";
     QTest::newRow("a hair space in a full box counts") << full << "\u200A" << full << full;
     QTest::newRow("a space separator is the 25th character")
         << full.left(24) << "\u2009Я" << (full.left(24) + u' ') << (full.left(24) + u'.');
-    QTest::newRow("Hangul fillers and a lone selector are nothing")
-        << "а" << "\u3164\uFE0F\u115F\uFFA0б" << "аб" << "аб.......................";
+    QTest::newRow("Hangul fillers and a lone selector are nothing") << "а"
+                                                                    << "\u3164\uFE0F\u115F\uFFA0б"
+                                                                    << "аб"
+                                                                    << "аб.......................";
     QTest::newRow("nothing typed into a full box changes nothing") << full << "\u3164\u034F" << full << full;
 }
 

@@ -14,7 +14,9 @@ void runUnreportedFocusIn(const std::function<void()> &focusIn)
 {
     // Qt hands every report to an installed handler in place of the
     // platform's bridge; this one hands none on, for as long as `focusIn` runs.
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *) { });
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *) {
+        // Handed on to no one.
+    });
     focusIn();
     QAccessible::installUpdateHandler(before);
 }
