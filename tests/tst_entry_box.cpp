@@ -657,7 +657,10 @@ void EntryBoxTest::movesAsQtDoesWhereItKeepsCharactersWhole()
     QLineEdit plain;
     plain.show();
     const QList<qsizetype> boundaries = characterBoundaries(text);
-    for (const QList<std::pair<const char *, Press>> keys = movingKeys(); const auto &[name, press] : keys) {
+    for (const QList<std::pair<const char *, Press>> keys = movingKeys(); const auto &[name, key] : keys) {
+        // A copy: clang before 16 (Debian 12 has 14) cannot capture a
+        // structured binding in a lambda.
+        const Press press = key;
         for (const qsizetype cursor : boundaries) {
             const auto pressed = [&](QLineEdit &edit) {
                 edit.setText(text);
