@@ -275,6 +275,9 @@ class Sway(Compositor):
                           "default_border normal 2\n"
                           "default_floating_border normal 2\n"
                           "focus_follows_mouse no\n"
+                          # A key that a loaded machine releases late must not
+                          # repeat: the tests' keys are typed, never held.
+                          "input type:keyboard repeat_delay 60000\n"
                           f"client.focused {self.TITLE_COLOURS}\n"
                           f'for_window [app_id="org.example.pimarok"] floating {floating}\n'
                           # The tests' plain Qt window of fixed size likewise.
