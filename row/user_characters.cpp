@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace pimarok {
 
@@ -29,14 +30,67 @@ QString repaired(const QString &text)
     return result;
 }
 
+#if PIMAROK_QT_SPLITS_FLAGS_AFTER_EMOJI
+bool isRegionalIndicatorAt(const QString &text, qsizetype at)
+{
+    return at + 1 < text.size() && text.at(at) == QChar(0xD83C) && text.at(at + 1) >= QChar(0xDDE6)
+        && text.at(at + 1) <= QChar(0xDDFF);
+}
+
+// Qt's segmentation (6.4.2, 6.8.2 and 6.11.2 measured) splits a flag that
+// directly follows an emoji into its two regional indicators, and pairs the
+// indicators after it with the wrong partners. Unicode's rule is plain: in a
+// run of indicators, every two from the run's start make a flag. `ends` are
+// the ends of Qt's characters in `text`; inside each run, they are set by
+// that rule.
+void joinSplitFlags(const QString &text, QList<qsizetype> &ends)
+{
+    QList<qsizetype> pairEnds;
+    QList<std::pair<qsizetype, qsizetype>> runs;
+    for (qsizetype at = 0; at < text.size();) {
+        if (!isRegionalIndicatorAt(text, at)) {
+            ++at;
+            continue;
+        }
+        const qsizetype runStart = at;
+        while (isRegionalIndicatorAt(text, at))
+            at += 2;
+        runs.append({runStart, at});
+        for (qsizetype pairEnd = runStart + 4; pairEnd < at; pairEnd += 4)
+            pairEnds.append(pairEnd);
+    }
+    if (runs.isEmpty())
+        return;
+    // Both lists are in order: one walk keeps the ends outside the runs.
+    QList<qsizetype> kept;
+    kept.reserve(ends.size() + pairEnds.size());
+    qsizetype run = 0;
+    for (const qsizetype end : std::as_const(ends)) {
+        while (run < runs.size() && runs.at(run).second <= end)
+            ++run;
+        if (run == runs.size() || end <= runs.at(run).first)
+            kept.append(end);
+    }
+    kept.append(pairEnds);
+    std::sort(kept.begin(), kept.end());
+    ends = kept;
+}
+#endif
+
 // Calls `visit(start, length)` for each character of `text`, which has no
 // unpaired surrogates.
 template<typename Visit>
 void forEachCharacter(const QString &text, Visit visit)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QList<qsizetype> ends;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
+        ends.append(end);
+#if PIMAROK_QT_SPLITS_FLAGS_AFTER_EMOJI
+    joinSplitFlags(text, ends);
+#endif
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+    for (const qsizetype end : std::as_const(ends)) {
         visit(start, end - start);
         start = end;
     }

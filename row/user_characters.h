@@ -28,11 +28,13 @@ namespace pimarok {
 // sequence, is no text a person types. A piece that draws nothing on its own
 // (a run of joiners or selectors cut off) is dropped by cleanedText().
 //
-// Known limit of Qt 6.4's segmentation: a regional-indicator flag that directly
-// follows an emoji is split in two (a Qt bug); nothing here works around it.
+// Qt splits a flag that directly follows an emoji into its two regional
+// indicators (measured on 6.4.2, 6.8.2 and 6.11.2); the flag is joined again.
 //
 // Half of a surrogate pair on its own counts as one character, U+FFFD.
 inline constexpr int MaxCodePointsPerCharacter = 12;
+
+#define PIMAROK_QT_SPLITS_FLAGS_AFTER_EMOJI (QT_VERSION < QT_VERSION_CHECK(6, 12, 0))
 
 QStringList userCharacters(const QString &text);
 qsizetype userCharacterCount(const QString &text);

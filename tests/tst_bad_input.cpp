@@ -72,11 +72,12 @@ void BadInputTest::pasted_data()
         << QString::fromUtf16(u"а\0б\x07в\x7f\x9bг", 8) << QStringList{"а", "б", "в", "г"} << 4;
     QTest::newRow("Hebrew, right to left") << QStringLiteral("שלום") << QStringList{"ש", "ל", "ו", "ם"} << 4;
     QTest::newRow("Arabic with a vowel mark") << QStringLiteral("سَلام") << QStringList{"س\u064E", "ل", "ا", "م"} << 4;
-    // A letter stands between the emoji and the flag: Qt 6.4 splits a flag
-    // that directly follows an emoji.
     QTest::newRow("joined emoji and flags")
         << QStringLiteral("\U0001F469\u200D\U0001F4BBи\U0001F1E7\U0001F1EC!")
         << QStringList{"\U0001F469\u200D\U0001F4BB", "и", "\U0001F1E7\U0001F1EC", "!"} << 4;
+    QTest::newRow("flags right after an emoji")
+        << QStringLiteral("\U0001F600\U0001F1E7\U0001F1EC\U0001F1E9\U0001F1EA")
+        << QStringList{"\U0001F600", "\U0001F1E7\U0001F1EC", "\U0001F1E9\U0001F1EA"} << 3;
     QTest::newRow("zero-width joiner alone") << QStringLiteral("а\u200Dб") << QStringList{"а\u200D", "б"} << 2;
     QTest::newRow("unpaired surrogates") << QString::fromUtf16(u"\xDE00"
                                                                "а\xD83D",

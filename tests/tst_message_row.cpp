@@ -9,6 +9,7 @@
 #include "user_characters.h"
 
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -54,6 +55,7 @@ private slots:
     void threeValuesPerColour();
     void characters_data();
     void characters();
+    void qtSplitsFlagAfterEmoji();
     void overlongTextUsesFirst25Characters();
     void boxText_data();
     void boxText();
@@ -295,6 +297,14 @@ void MessageRowTest::characters_data()
     QTest::newRow("emoji") << (smiley + u"А"_s + smiley) << QStringList{smiley, "А", smiley};
     QTest::newRow("joined family is one character") << (family + u"Б"_s) << QStringList{family, "Б"};
     QTest::newRow("two flags") << (flagBg + flagDe) << QStringList{flagBg, flagDe};
+    // Right after an emoji too, paired two by two from the first; a mark
+    // stays with the flag before it.
+    const QString indicatorB = flagBg.left(2);
+    QTest::newRow("flags after an emoji")
+        << (smiley + flagBg + flagDe + indicatorB) << QStringList{smiley, flagBg, flagDe, indicatorB};
+    QTest::newRow("flag after a joined emoji") << (family + flagBg) << QStringList{family, flagBg};
+    QTest::newRow("flag with a mark after an emoji")
+        << (smiley + flagBg + u"\u0301"_s + flagDe) << QStringList{smiley, flagBg + u"\u0301"_s, flagDe};
     QTest::newRow("emoji with skin tone") << thumbsUp << QStringList{thumbsUp};
     QTest::newRow("combining mark stays with its letter")
         << (u"в"_s + accentedI + u"к"_s) << QStringList{"в", accentedI, "к"};
@@ -326,6 +336,18 @@ void MessageRowTest::characters()
         QCOMPARE(fixture.captions.at(std::size_t(cell)), expected);
     }
     QCOMPARE(fixture.nextStart, qint16(cells.size()));
+}
+
+// Qt's own segmentation splits a flag right after an emoji; the row joins it
+// again (characters). A Qt that mends it makes this fail, and the joining can go.
+void MessageRowTest::qtSplitsFlagAfterEmoji()
+{
+    const QString text = QStringLiteral("\U0001F600\U0001F1E7\U0001F1EC");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int pieces = 0;
+    while (finder.toNextBoundary() > 0)
+        ++pieces;
+    QCOMPARE(pieces == 3, bool(PIMAROK_QT_SPLITS_FLAGS_AFTER_EMOJI));
 }
 
 void MessageRowTest::overlongTextUsesFirst25Characters()
