@@ -149,6 +149,27 @@ bool CharacterLimitedLineEdit::moveByWholeWord(const QKeyEvent *event)
 }
 #endif
 
+#if PIMAROK_QT_SPLITS_FLAGS_AFTER_EMOJI
+// Qt's own cursor steps split a flag right after an emoji, as its
+// segmentation does: a move that ends between the flag's halves goes on to
+// the flag's far side, the selection's anchor kept.
+void CharacterLimitedLineEdit::moveOutOfSplitFlag(qsizetype before)
+{
+    const qsizetype cursor = cursorPosition();
+    const QList<qsizetype> boundaries = characterBoundaries(text());
+    if (cursor == before || std::binary_search(boundaries.cbegin(), boundaries.cend(), cursor))
+        return;
+    const auto next = std::upper_bound(boundaries.cbegin(), boundaries.cend(), cursor);
+    const qsizetype to = cursor > before ? *next : *std::prev(next);
+    if (hasSelectedText()) {
+        const qsizetype anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+        setSelection(int(anchor), int(to - anchor));
+    } else {
+        setCursorPosition(int(to));
+    }
+}
+#endif
+
 void CharacterLimitedLineEdit::keyPressEvent(QKeyEvent *event)
 {
 #if PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS
@@ -196,7 +217,13 @@ void CharacterLimitedLineEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+#if PIMAROK_QT_SPLITS_FLAGS_AFTER_EMOJI
+    const qsizetype before = cursorPosition();
     QLineEdit::keyPressEvent(event);
+    moveOutOfSplitFlag(before);
+#else
+    QLineEdit::keyPressEvent(event);
+#endif
 }
 
 void CharacterLimitedLineEdit::inputMethodEvent(QInputMethodEvent *event)

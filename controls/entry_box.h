@@ -5,6 +5,7 @@
 #pragma once
 
 #include "unreported_focus_in.h"
+#include "user_characters.h"
 #include "whole_character_word_moves.h"
 
 #include <QClipboard>
@@ -68,6 +69,9 @@ private:
     std::pair<qsizetype, qsizetype> editedRange() const;
 #if PIMAROK_QT_WORD_MOVES_SPLIT_CHARACTERS
     bool moveByWholeWord(const QKeyEvent *event);
+#endif
+#if PIMAROK_QT_SPLITS_FLAGS_AFTER_EMOJI
+    void moveOutOfSplitFlag(qsizetype before);
 #endif
 
     CharacterLimitValidator *m_validator;

@@ -645,6 +645,8 @@ void EntryBoxTest::movesAsQtDoesWhereItKeepsCharactersWhole_data()
     QTest::newRow("punctuation") << u"(ДА), "_s + flag() + u"!"_s << true;
     QTest::newRow("right to left") << u"\u05E9\u05DC "_s + hashKeycap() + u" \u05D5 ab"_s << true;
     QTest::newRow("longer than the bound") << u"Б"_s + QString(20, QChar(0x0301)) + u" В"_s << false;
+    // Qt splits a flag right after an emoji.
+    QTest::newRow("flags right after an emoji") << u"ДА 😀"_s + flag() + u"🇩🇪 Б"_s << false;
 }
 
 void EntryBoxTest::movesAsQtDoesWhereItKeepsCharactersWhole()
