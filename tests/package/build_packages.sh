@@ -76,9 +76,20 @@ build() {
     find "$(dirname "$tree")" -maxdepth 1 -type f -name 'pimarok*' -exec mv -t "$out/$name" {} +
 }
 
+# The first and the arm64 build compile through the compiler cache where the
+# test tools brought one, as the other builds of `make test` do: on two cores
+# the three builds would otherwise cost more than all the tests beside them.
+# The second build compiles everything itself, so that the byte-for-byte
+# comparison still sets two real builds side by side.
+compiler_cache=()
+if command -v ccache >/dev/null 2>&1; then
+    compiler_cache=(CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+        "CCACHE_DIR=$(ccache -k cache_dir)")
+fi
+
 declare -A pids
 if wanted first; then
-    UMASK_OF_BUILD=0022 build first "$out/first/tree/pimarok-1.0.0" "" \
+    UMASK_OF_BUILD=0022 build first "$out/first/tree/pimarok-1.0.0" "" "${compiler_cache[@]}" \
         LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS=parallel="$(nproc)" &
     pids[first]=$!
 fi
@@ -89,7 +100,7 @@ if wanted second; then
     pids[second]=$!
 fi
 if wanted arm64; then
-    UMASK_OF_BUILD=0022 build arm64 "$out/arm64/tree/pimarok-1.0.0" "-aarm64 -Pcross,nocheck -B" \
+    UMASK_OF_BUILD=0022 build arm64 "$out/arm64/tree/pimarok-1.0.0" "-aarm64 -Pcross,nocheck -B" "${compiler_cache[@]}" \
         LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="parallel=$(( ($(nproc) + 1) / 2 )) nocheck" &
     pids[arm64]=$!
 fi
