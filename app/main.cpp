@@ -26,7 +26,9 @@
 #ifdef PIMAROK_WAYLAND_SHELL
 #include "buffer_scale_keeper.h"
 #include "qt_wayland_faults.h"
+#include "wayland_client_parts.h"
 #include "wayland_exit_fence.h"
+#include "wayland_module.h"
 #endif
 
 #ifdef PIMAROK_X11_SHELL
@@ -86,7 +88,7 @@ int main(int argc, char *argv[])
     pimarok::LogicalSizeKeeper::keepWhereNeeded(window.get());
 #endif
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
-    pimarok::BufferScaleKeeper::keepWhereNeeded(window.get());
+    pimarok::BufferScaleKeeper::keepWhereNeeded(window.get(), pimarok::waylandWorkaroundParts());
 #endif
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
     pimarok::FrameAnsweredHiding::keepWhereNeeded(window.get());
@@ -99,7 +101,8 @@ int main(int argc, char *argv[])
 #endif
     window.reset();
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT
-    pimarok::settleQtWaylandReadersBeforeExit();
+    if (pimarok::WaylandClientParts *parts = pimarok::waylandWorkaroundParts())
+        parts->settleQtReadersBeforeExit();
 #endif
     return status;
 }

@@ -3,19 +3,14 @@
 
 #include "wayland_module.h"
 
+#include "wayland_module_log.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibrary>
-#include <QLoggingCategory>
 
 namespace pimarok {
-
-namespace {
-
-Q_LOGGING_CATEGORY(moduleLog, "pimarok.wayland.module", QtWarningMsg)
-
-} // namespace
 
 WaylandModule *waylandModule()
 {
@@ -39,6 +34,12 @@ WaylandModule *waylandModule()
     }
     qCWarning(moduleLog, "The Wayland module %s was not found.", PIMAROK_WAYLAND_MODULE);
     return nullptr;
+}
+
+WaylandClientParts *waylandWorkaroundParts()
+{
+    WaylandModule *module = waylandModule();
+    return module ? module->workaroundParts() : nullptr;
 }
 
 } // namespace pimarok

@@ -12,6 +12,8 @@ class QWindow;
 
 namespace pimarok {
 
+class WaylandClientParts;
+
 // A window's decoration object; destroying this destroys it.
 class WaylandDecoration
 {
@@ -24,7 +26,8 @@ public:
 
 // What the program asks of the compositor itself. It lives in a module of
 // its own, which links Qt's WaylandClient module and libwayland-client and is
-// loaded only where the platform is Wayland, so that X11 loads none of them.
+// loaded only where the platform is Wayland, so that X11 loads none of them;
+// the Wayland workarounds' client parts are built into it too.
 class WaylandModule
 {
     Q_DISABLE_COPY_MOVE(WaylandModule)
@@ -39,6 +42,8 @@ public:
     virtual std::unique_ptr<WaylandDecoration> decorate(QWindow *window, std::function<void(bool)> answered) = 0;
     // Opens the compositor's window menu for `window` at `position`.
     virtual bool showWindowMenu(QWindow *window, QPoint position) = 0;
+    // The parts of the Wayland workarounds that speak libwayland-client.
+    virtual WaylandClientParts *workaroundParts() = 0;
 
 protected:
     WaylandModule() = default;
@@ -48,6 +53,8 @@ protected:
 // The module, loaded on first use and kept to the end; nullptr off Wayland
 // or where it cannot be loaded.
 WaylandModule *waylandModule();
+// The module's workaround parts; nullptr where there is no module.
+WaylandClientParts *waylandWorkaroundParts();
 
 } // namespace pimarok
 

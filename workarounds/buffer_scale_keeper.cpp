@@ -5,7 +5,7 @@
 
 #if PIMAROK_QT_KEEPS_OLD_BUFFER_SCALE
 
-#include "output_scale_watch.h"
+#include "wayland_client_parts.h"
 
 #include <QGuiApplication>
 #include <QPixmapCache>
@@ -25,18 +25,19 @@ constexpr int NewScaleLooks = 40;
 
 } // namespace
 
-BufferScaleKeeper::BufferScaleKeeper(QWidget *window)
+BufferScaleKeeper::BufferScaleKeeper(QWidget *window, WaylandClientParts *parts)
     : WindowKeeper(window)
 {
     // GNOME's default layout changes an output's scale alone, which Qt does
     // not report; Qt's screen takes the new scale when Qt has read it on its
     // own connection, soon after.
-    auto *watch = new OutputScaleWatch(this);
     newScaleLooks.setInterval(NewScaleLookMs);
-    connect(watch, &OutputScaleWatch::scaleChanged, this, [this] {
-        looksLeft = NewScaleLooks;
-        newScaleLooks.start();
-    });
+    if (parts) {
+        parts->watchOutputScales(this, [this] {
+            looksLeft = NewScaleLooks;
+            newScaleLooks.start();
+        });
+    }
     connect(&newScaleLooks, &QTimer::timeout, this, [this] {
         if (--looksLeft <= 0)
             newScaleLooks.stop();
@@ -46,10 +47,10 @@ BufferScaleKeeper::BufferScaleKeeper(QWidget *window)
 
 BufferScaleKeeper::~BufferScaleKeeper() = default;
 
-void BufferScaleKeeper::keepWhereNeeded(QWidget *window)
+void BufferScaleKeeper::keepWhereNeeded(QWidget *window, WaylandClientParts *parts)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        new BufferScaleKeeper(window);
+        new BufferScaleKeeper(window, parts);
 }
 
 void BufferScaleKeeper::nativeWindowShown(QWindow *handle)

@@ -17,6 +17,8 @@ class QScreen;
 
 namespace pimarok {
 
+class WaylandClientParts;
+
 // Keeps a top-level window drawn at the scale of the Wayland output it is on
 // when that output's scale changes while the program runs.
 //
@@ -38,12 +40,13 @@ class BufferScaleKeeper final : public WindowKeeper
     Q_DISABLE_COPY_MOVE(BufferScaleKeeper)
 
 public:
-    // Watches `window`, a top-level widget, and is owned by it.
-    explicit BufferScaleKeeper(QWidget *window);
+    // Watches `window`, a top-level widget, and is owned by it; hears the
+    // outputs' scales through `parts` where there are any.
+    BufferScaleKeeper(QWidget *window, WaylandClientParts *parts);
     ~BufferScaleKeeper() override;
 
     // Makes a keeper for `window` where Qt needs one.
-    static void keepWhereNeeded(QWidget *window);
+    static void keepWhereNeeded(QWidget *window, WaylandClientParts *parts);
 
 protected:
     void nativeWindowShown(QWindow *handle) override;

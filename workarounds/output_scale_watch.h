@@ -24,6 +24,7 @@ namespace pimarok {
 // connection of its own: Qt 6.4 reports no change when an output's scale
 // changes alone (GNOME's default layout keeps the output's geometry), so the
 // BufferScaleKeeper learns it here. Reads only when the compositor speaks.
+// One of the Wayland client parts, in the Wayland module only.
 class OutputScaleWatch final : public QObject
 {
     Q_OBJECT

@@ -4,17 +4,10 @@
 
 #include "wayland_exit_fence.h"
 
-#include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <qpa/qplatformnativeinterface.h>
-
-#include <wayland-client.h>
-
-#include <poll.h>
-
 #if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -23,66 +16,11 @@
 
 #include <functional>
 #include <utility>
-#endif
-
-#include <cerrno>
-#include <cstdint>
 
 namespace pimarok {
 
 namespace {
 
-wl_display *qtConnection()
-{
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return nullptr;
-    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    return native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-}
-
-// wl_display_roundtrip_queue with a deadline: the compositor's answer to a
-// sync request, read alongside Qt's own readers, on a queue of our own so that
-// no event of Qt's is handed out here.
-void roundTrip(wl_display *display, wl_event_queue *queue, QDeadlineTimer deadline)
-{
-    auto *onQueue = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
-    if (!onQueue)
-        return;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(onQueue), queue);
-    bool answered = false;
-    static const wl_callback_listener listener = {[](void *data, wl_callback *, std::uint32_t) {
-        *static_cast<bool *>(data) = true;
-    }};
-    wl_callback *sync = wl_display_sync(onQueue);
-    wl_proxy_wrapper_destroy(onQueue);
-    if (!sync)
-        return;
-    wl_callback_add_listener(sync, &listener, &answered);
-    while (!answered && !deadline.hasExpired()) {
-        if (wl_display_prepare_read_queue(display, queue) != 0) {
-            if (wl_display_dispatch_queue_pending(display, queue) < 0)
-                break;
-            continue;
-        }
-        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-            wl_display_cancel_read(display);
-            break;
-        }
-        pollfd readable = {wl_display_get_fd(display), POLLIN, 0};
-        const int remaining = static_cast<int>(deadline.remainingTime());
-        if (poll(&readable, 1, remaining) <= 0 || !(readable.revents & POLLIN)) {
-            wl_display_cancel_read(display);
-            if (readable.revents & (POLLERR | POLLHUP))
-                break;
-            continue;
-        }
-        if (wl_display_read_events(display) < 0 || wl_display_dispatch_queue_pending(display, queue) < 0)
-            break;
-    }
-    wl_callback_destroy(sync);
-}
-
-#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
 // How long a compositor may take to answer the last frame before the window
 // is hidden all the same: a frame or two on a busy machine.
 constexpr int frameAnswerMilliseconds = 500;
@@ -159,11 +97,9 @@ void waitForFrameReader(QWindow *window)
         window->requestUpdate();
 }
 #endif
-#endif
 
 } // namespace
 
-#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
 FrameAnsweredHiding::FrameAnsweredHiding(QWidget *window)
     : QObject(window)
     , watchedWindow(window)
@@ -226,22 +162,9 @@ void FrameAnsweredHiding::hide(QWidget *window)
     waitForFrameReader(window->windowHandle());
 #endif
 }
-#endif
-
-void settleQtWaylandReadersBeforeExit(int timeoutMilliseconds)
-{
-    wl_display *display = qtConnection();
-    if (!display || wl_display_get_error(display))
-        return;
-    wl_event_queue *queue = wl_display_create_queue(display);
-    if (!queue)
-        return;
-    roundTrip(display, queue, QDeadlineTimer(timeoutMilliseconds));
-    wl_event_queue_destroy(queue);
-}
 
 } // namespace pimarok
 
-#if PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
 #include "wayland_exit_fence.moc"
+
 #endif
