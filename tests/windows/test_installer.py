@@ -137,6 +137,7 @@ UNINSTALLER_PAGES = [
         "&Затвори",
     ], "&Затвори"),
 ]
+ABORT_QUESTION = "Наистина ли искате да прекратите инсталирането на Пимарок?"
 # NSIS's own Bulgarian, which these pages must not show.
 STOCK_SLIPS = ["Nullsoft", "Моля запознайте се Лицензионното", "ще бъде изтрита", "прекратено.", '"']
 
@@ -185,6 +186,13 @@ class Person:
                 raise AssertionError(f"no window shows {text!r}; shown: {[c.text for c in shown if c.text]}")
             time.sleep(0.3)
 
+    def wait_until_gone(self, text, timeout=90):
+        deadline = time.monotonic() + timeout
+        while any(control.text == text for control in self.controls()):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{text!r} stays on the screen")
+            time.sleep(0.3)
+
     def press(self, shown, label):
         button = next(control for control in shown if control.kind == "Button" and control.text == label)
         self.driver.click(*button.centre())
@@ -211,6 +219,10 @@ class Person:
         ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, check=True,
                              capture_output=True, timeout=30).stdout
         return Screenshot.from_ppm(ppm)
+
+
+def inside(inner, outer):
+    return outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3]
 
 
 def near(colour, wanted, tolerance=8):
@@ -255,8 +267,19 @@ class InstallerAsAPersonRunsIt(unittest.TestCase):
         installer = self.session.start(str(the_one("pimarok-*-setup.exe").resolve()),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self.person.wait_for(INSTALLER_PAGES[0][1][0])
+            shown = self.person.wait_for(INSTALLER_PAGES[0][1][0])
             setup = self.person.running(the_one("pimarok-*-setup.exe").name.lower())
+            # "Отказ" asks first; "No" (Windows' own word, the right-hand
+            # button) goes on with the installation.
+            self.person.press(shown, "Отказ")
+            asked = self.person.wait_for(ABORT_QUESTION)
+            question = next(control for control in asked if control.text == ABORT_QUESTION)
+            box = min((control for control in asked if control.kind == "#32770" and inside(question.box, control.box)),
+                      key=lambda control: control.box[2] - control.box[0])
+            answers = [control for control in asked if control.kind == "Button" and inside(control.box, box.box)]
+            self.assertEqual(len(answers), 2, "yes or no")
+            self.person.press(asked, max(answers, key=lambda control: control.box[0]).text)
+            self.person.wait_until_gone(ABORT_QUESTION)
             last = self.go_through(INSTALLER_PAGES, "Инсталиране на Пимарок")
 
             run = next(control for control in last if control.text == "Стартирай Пимарок")
