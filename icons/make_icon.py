@@ -10,7 +10,12 @@ C++ header of ARGB32 pixels that the window shows without decoding a file.
 
 The picture is a list of layers, each a rounded rectangle in a 32 x 32 grid;
 the PNG is those layers filled pixel by pixel, so both files show the same
-burger. Run it from anywhere: it writes next to itself.
+burger. The ICO holds the images Windows picks from for its captions, lists
+and large icons: 16, 24, 32, 48 and 256 pixels. The 32 is the pixel-exact
+drawing; the others are the same shapes drawn smooth at their size, the 256
+stored as PNG as Windows expects, the rest as bitmaps. Run it from anywhere:
+it writes next to itself. The installer's picture (wizard_bitmap) is drawn
+by the packaging script from the same shapes.
 """
 
 import pathlib
@@ -71,10 +76,121 @@ def png(grid):
             + chunk(b"IEND", b""))
 
 
-def ico(png_data):
-    header = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(png_data), 6 + 16)
-    return header + entry + png_data
+ICO_SIZES = (16, 24, 32, 48, 256)
+
+
+def shapes():
+    """Every filled shape in drawing order: colour, left, top, right, bottom,
+    radius, in the 32 x 32 grid."""
+    found = [(colour, *box) for _, colour, *box in LAYERS]
+    found += [(SESAME, x, y, x + 2, y + 1, 0) for x, y in SEEDS]
+    return found
+
+
+def in_shape(px, py, left, top, right, bottom, radius):
+    """True when the point (grid units) lies in the rectangle with corners
+    rounded as SVG rounds them: a radius is at most half the side."""
+    if not (left <= px <= right and top <= py <= bottom):
+        return False
+    rx, ry = min(radius, (right - left) / 2), min(radius, (bottom - top) / 2)
+    if not (rx and ry):
+        return True
+    cx = min(max(px, left + rx), right - rx)
+    cy = min(max(py, top + ry), bottom - ry)
+    return ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1
+
+
+SAMPLES = 6
+
+
+def smooth_pixels(size):
+    """The shapes as the SVG draws them, at `size` pixels, as rows of
+    (r, g, b, a): each pixel is the share of SAMPLES x SAMPLES points inside
+    each shape, laid over the shapes below it."""
+    scale = size / SIZE
+    colour = [[(0.0, 0.0, 0.0)] * size for _ in range(size)]
+    alpha = [[0.0] * size for _ in range(size)]
+    offsets = [(i + 0.5) / SAMPLES for i in range(SAMPLES)]
+    for fill, left, top, right, bottom, radius in shapes():
+        for y in range(int(top * scale), min(size, int(bottom * scale) + 1)):
+            for x in range(int(left * scale), min(size, int(right * scale) + 1)):
+                inside = sum(in_shape((x + dx) / scale, (y + dy) / scale, left, top, right, bottom, radius)
+                             for dy in offsets for dx in offsets)
+                cover = inside / SAMPLES ** 2
+                if cover:
+                    # Premultiplied "over".
+                    colour[y][x] = tuple(c * cover + old * (1 - cover) for c, old in zip(fill, colour[y][x]))
+                    alpha[y][x] = cover + alpha[y][x] * (1 - cover)
+    return [[tuple(round(c / a) for c in rgb) + (round(a * 255),) if a else (0, 0, 0, 0)
+             for rgb, a in zip(colour_row, alpha_row)] for colour_row, alpha_row in zip(colour, alpha)]
+
+
+def exact_pixels():
+    """The 32 x 32 drawing as rows of (r, g, b, a)."""
+    return [[(*c, 255) if c else (0, 0, 0, 0) for c in row] for row in pixels()]
+
+
+def rgba_png(rows):
+    size = len(rows)
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def dib(rows):
+    """An icon bitmap: a 32-bit BGRA image, bottom row first, with the
+    one-bit mask that older Windows code paths read beside the alpha."""
+    size = len(rows)
+    colour = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for r, g, b, a in row)
+    stride = (size + 31) // 32 * 4
+    mask = b""
+    for row in reversed(rows):
+        bits = 0
+        for x, (_, _, _, a) in enumerate(row):
+            if a == 0:
+                bits |= 1 << (stride * 8 - 1 - x)
+        mask += bits.to_bytes(stride, "big")
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + mask
+
+
+def icon_images():
+    """(size, image data) for each size the ICO holds."""
+    images = []
+    for size in ICO_SIZES:
+        rows = exact_pixels() if size == SIZE else smooth_pixels(size)
+        images.append((size, rgba_png(rows) if size == 256 else dib(rows)))
+    return images
+
+
+def ico():
+    images = icon_images()
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries, data = b"", b""
+    for size, image in images:
+        # A size of 256 is written as 0.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset + len(data))
+        data += image
+    return header + entries + data
+
+
+def wizard_bitmap(width=164, height=314, icon=128, background=(255, 246, 224)):
+    """The installer's side picture: the burger on a pale bun colour, as a
+    24-bit BMP (what the installer's pages load)."""
+    rows = [[background] * width for _ in range(height)]
+    left, top = (width - icon) // 2, (height - icon) // 3
+    for y, row in enumerate(smooth_pixels(icon)):
+        for x, (r, g, b, a) in enumerate(row):
+            alpha = a / 255
+            rows[top + y][left + x] = tuple(round(c * alpha + bg * (1 - alpha))
+                                            for c, bg in zip((r, g, b), background))
+    stride = (width * 3 + 3) // 4 * 4
+    data = b"".join(bytes(v for r, g, b in row for v in (b, g, r)).ljust(stride, b"\0") for row in reversed(rows))
+    return (b"BM" + struct.pack("<IHHI", 14 + 40 + len(data), 0, 0, 14 + 40)
+            + struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0) + data)
 
 
 def svg():
@@ -108,7 +224,7 @@ def main():
     here = pathlib.Path(__file__).resolve().parent
     data = png(pixels())
     (here / "pimarok.png").write_bytes(data)
-    (here / "pimarok.ico").write_bytes(ico(data))
+    (here / "pimarok.ico").write_bytes(ico())
     (here / "pimarok.svg").write_text(svg(), encoding="utf-8")
     (here / "pimarok_icon_pixels.h").write_text(pixel_header(pixels()), encoding="utf-8")
 

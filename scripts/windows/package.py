@@ -15,6 +15,9 @@ import tempfile
 import zipfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "icons"))
+sys.dont_write_bytecode = True
+import make_icon  # noqa: E402  (the icon's own drawing, for the installer's picture)
 
 
 def windows_path(relative):
@@ -58,9 +61,12 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         install, uninstall = pathlib.Path(work) / "install.nsh", pathlib.Path(work) / "uninstall.nsh"
         file_lists(folder, install, uninstall)
+        wizard = pathlib.Path(work) / "wizard.bmp"
+        wizard.write_bytes(make_icon.wizard_bitmap())
         subprocess.run(["makensis", "-V2", "-INPUTCHARSET", "UTF8",
                         f"-DVERSION={version}", f"-DOUTPUT={installer}", f"-DSIZE_KB={size_kb}",
-                        f"-DICON={ROOT / 'icons' / 'pimarok.ico'}", f"-DLICENSE_FILE={ROOT / 'LICENSE'}",
+                        f"-DICON={ROOT / 'icons' / 'pimarok.ico'}", f"-DWIZARD_BITMAP={wizard}",
+                        f"-DLICENSE_FILE={ROOT / 'LICENSE'}",
                         f"-DFILES_INSTALL={install}", f"-DFILES_UNINSTALL={uninstall}",
                         str(ROOT / "packaging" / "windows" / "pimarok.nsi")], check=True)
     for made in (archive, installer):
