@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Pimarok developers
+#
+# SPDX-License-Identifier: MIT
+
+"""The context menus of the entry box and of the statement, opened with a
+right click on a real X server: in Bulgarian and in the system's menu font,
+not in the window's own. Each looks exactly as the menu of a plain Qt
+program's line edit or read-only text edit with Qt's Bulgarian translation,
+and a screen reader hears its entries' Bulgarian names."""
+
+import os
+import pathlib
+import subprocess
+import tempfile
+import unittest
+
+from support import accessibility_bus
+from support.design import ENTRY_BOX, GREEN, cell_centre
+from support.menus import close_menu, open_menu
+from support.processes import end_child, run, wait_until
+from support.xtest_driver import XTestDriver
+
+PROGRAM = accessibility_bus.program_path()
+PLAIN_EDITS = os.environ.get("PIMAROK_PLAIN_EDITS", "build/tests/plain_edits")
+SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
+
+# Where the plain program's window is put, and the points of its edits.
+PLAIN_PLACE = (600, 100)
+PLAIN_LINE_EDIT = (160, 25)
+PLAIN_TEXT_EDIT = (160, 115)
+STATEMENT = (250, 250)
+
+# name: (the point of the program's window, the plain program's edit,
+# whether a letter is typed first, the entries' names that are heard).
+MENUS = {
+    "entry box": (ENTRY_BOX, PLAIN_LINE_EDIT, True,
+                  ["Отмяна", "Повтаряне", "Изрязване", "Копиране", "Поставяне", "Изтриване",
+                   "Избиране на всичко"]),
+    "statement": (STATEMENT, PLAIN_TEXT_EDIT, False, ["Копиране", "Избиране на всичко"]),
+}
+
+Atspi = None  # imported once the session's bus addresses are in the environment
+GLib = None
+SESSION = None
+
+
+def setUpModule():
+    global Atspi, GLib, SESSION
+    SESSION, Atspi, GLib = accessibility_bus.client_session()
+
+
+def tearDownModule():
+    SESSION.close()
+
+
+class ContextMenus(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = XTestDriver(SESSION.display)
+        cls.errors = tempfile.TemporaryFile()
+        cls.plain = subprocess.Popen([PLAIN_EDITS], env=SESSION.env, stdout=subprocess.DEVNULL, stderr=cls.errors)
+        cls.program = None
+        try:
+            cls.plain_window = cls.find_window("plain edits")
+            run("xdotool", "windowmove", "--sync", cls.plain_window, *map(str, PLAIN_PLACE), env=SESSION.env)
+            cls.program = accessibility_bus.Program(SESSION, PROGRAM)
+            cls.program_window = cls.driver.window(cls.program.window)
+            wait_until(lambda: cls.pixel(cls.program_window, *cell_centre(24)) == GREEN, what="the row drawn")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            if cls.program is not None:
+                cls.program.close()
+        finally:
+            end_child(cls.plain)
+            cls.errors.close()
+            cls.driver.close()
+
+    @classmethod
+    def find_window(cls, name):
+        def found():
+            if cls.plain.poll() is not None:
+                cls.errors.seek(0)
+                raise AssertionError(f"plain_edits ended with {cls.plain.returncode}: {cls.errors.read()!r}")
+            return run("xdotool", "search", "--onlyvisible", "--name", name, env=SESSION.env,
+                       check=False).stdout.split()
+        return wait_until(found, what=f"the window {name!r}")[0]
+
+    @classmethod
+    def pixel(cls, window, x, y):
+        blue, green, red, _ = cls.driver.picture(window, x, y, 1, 1)
+        return red, green, blue
+
+    def menu_of(self, window_id, point, typed):
+        """Gives the window the focus, clicks the point (of the window), types
+        a letter there if asked, and opens the menu there with a right click."""
+        window = self.driver.window(window_id)
+        run("xdotool", "windowfocus", "--sync", window_id, env=SESSION.env)
+        left, top = self.driver.origin(window)
+        x, y = left + point[0], top + point[1]
+        if typed:
+            self.driver.click(x, y)
+            # X hands the window its input in order: the letter before the right click.
+            self.driver.key("a")
+        return open_menu(self.driver, x, y)
+
+    def heard_entries(self):
+        """What a screen reader hears of the open menu: Down moves to its
+        first entry, whose focus comes over the accessibility bus; then the
+        names of all the entries of the menu that holds it."""
+        events = []
+        listener = Atspi.EventListener.new(events.append)
+        listener.register("object:state-changed:focused")
+        try:
+            self.driver.key("Down")
+            self.driver.flush()
+
+            def focused_entry():
+                context = GLib.MainContext.default()
+                while context.iteration(False):
+                    pass
+                return next((event.source for event in events if event.detail1 == 1
+                             and event.source.get_role() == Atspi.Role.MENU_ITEM), None)
+            entry = wait_until(focused_entry, what="an entry of the menu focused")
+        finally:
+            listener.deregister("object:state-changed:focused")
+        menu = entry.get_parent()
+        entries = (menu.get_child_at_index(i) for i in range(menu.get_child_count()))
+        return [entry.get_name() for entry in entries if entry.get_role() == Atspi.Role.MENU_ITEM]
+
+    def test_menus_in_bulgarian_in_the_menu_font(self):
+        for name, (point, plain_point, typed, heard) in MENUS.items():
+            with self.subTest(menu=name):
+                expected = self.menu_of(self.plain_window, plain_point, typed)
+                expected.screenshot().save(SHOTS / f"menu-{name}-plain.png")
+                close_menu(self.driver, expected)
+
+                shown = self.menu_of(self.program.window, point, typed)
+                try:
+                    shown.screenshot().save(SHOTS / f"menu-{name}.png")
+                    entries = self.heard_entries()
+                finally:
+                    close_menu(self.driver, shown)
+                self.assertEqual([entry.split("\t")[0] for entry in entries], heard)
+                self.assertTrue(shown.looks_like(expected),
+                                f"the {name}'s menu ({shown.size}) differs from a plain Qt program's "
+                                f"({expected.size}): see menu-{name}.png and menu-{name}-plain.png")
+
+
+if __name__ == "__main__":
+    unittest.main()
