@@ -4,13 +4,10 @@
 
 // A plain Qt window with a line edit and a read-only plain text edit, as any
 // Qt program has them: no font of its own, Qt's Bulgarian translation loaded
-// the usual way. The menus test compares the program's context menus with
-// the ones Qt shows here.
-//
-//     plain_edits [TRANSLATIONS_DIR]
-//
-// TRANSLATIONS_DIR: where qtbase_bg.qm is; Qt's own translations folder when
-// left out. Ends with 1 when the translation is not there.
+// the usual way, from Qt's translations folder (on Windows, a copy of the
+// program's folder tells Qt where that is). The menus tests compare the
+// program's context menus with the ones Qt shows here. Ends with 1 when the
+// translation is not there.
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -25,8 +22,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const QString folder
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     QTranslator translator;
     if (!translator.load(QLocale(QLocale::Bulgarian, QLocale::Bulgaria), QStringLiteral("qtbase"), QStringLiteral("_"),
                          folder)) {
@@ -38,6 +34,8 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("plain edits"));
     window.setFixedSize(320, 180);
+    // Beside the program's window, which takes the screen's top left corner.
+    window.move(600, 100);
     auto *line = new QLineEdit(&window);
     line->setGeometry(10, 10, 300, 30);
     auto *text = new QPlainTextEdit(&window);

@@ -26,8 +26,7 @@ PROGRAM = accessibility_bus.program_path()
 PLAIN_EDITS = os.environ.get("PIMAROK_PLAIN_EDITS", "build/tests/plain_edits")
 SHOTS = pathlib.Path(os.environ.get("PIMAROK_SHOTS", "build/acceptance"))
 
-# Where the plain program's window is put, and the points of its edits.
-PLAIN_PLACE = (600, 100)
+# Points of the plain program's edits.
 PLAIN_LINE_EDIT = (160, 25)
 PLAIN_TEXT_EDIT = (160, 115)
 STATEMENT = (250, 250)
@@ -64,7 +63,6 @@ class ContextMenus(unittest.TestCase):
         cls.program = None
         try:
             cls.plain_window = cls.find_window("plain edits")
-            run("xdotool", "windowmove", "--sync", cls.plain_window, *map(str, PLAIN_PLACE), env=SESSION.env)
             cls.program = accessibility_bus.Program(SESSION, PROGRAM)
             cls.program_window = cls.driver.window(cls.program.window)
             wait_until(lambda: cls.pixel(cls.program_window, *cell_centre(24)) == GREEN, what="the row drawn")
