@@ -9,13 +9,13 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <unistd.h>
-
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace pimarok {
 
@@ -113,7 +113,7 @@ std::optional<QString> waylandConnectionLoss(const QString &text)
     static std::atomic<bool> said{false};
     if (said.exchange(true)) {
         for (;;)
-            pause();
+            std::this_thread::sleep_for(std::chrono::hours(1));
     }
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
     const QString setting = display.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY is not set")
