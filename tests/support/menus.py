@@ -29,19 +29,22 @@ class Menu:
     """A menu on the screen: its window and its picture, as rows of
     blue, green, red and an unused byte a pixel."""
 
-    def __init__(self, driver, window_id):
+    def __init__(self, driver, window_id, screen_before):
         self.window = driver.window(window_id)
         geometry = self.window.get_geometry()
         self.size = (geometry.width, geometry.height)
+        left, top = driver.origin(self.window)
+        stride = 4 * driver.root.get_geometry().width
+        self._beneath = b"".join(screen_before[stride * y + 4 * left:stride * y + 4 * (left + geometry.width)]
+                                 for y in range(top, top + geometry.height))
         self.picture = wait_until(self._settled, what="the menu drawn")
 
     def _settled(self):
-        """The picture, once drawn (a window is mapped blank) and two in a row
-        are the same (a menu may fade in)."""
+        """The picture, once drawn (until then a new window may show what
+        was beneath it) and two in a row are the same (a menu may fade in)."""
         first = self._take()
         second = self._take()
-        drawn = len({second[i:i + 3] for i in range(0, len(second), 4)}) > 1
-        return second if drawn and first == second else None
+        return second if second != self._beneath and first == second else None
 
     def _take(self):
         return bytes(self.window.get_image(0, 0, *self.size, X.ZPixmap, 0xFFFFFFFF).data)
@@ -59,10 +62,12 @@ class Menu:
 def open_menu(driver, x, y):
     """Right-clicks (x, y) of the screen and gives the menu that shows."""
     before = shown_windows(driver)
+    geometry = driver.root.get_geometry()
+    screen = bytes(driver.root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data)
     driver.click(x, y, button=3)
     driver.flush()
     window_id = wait_until(lambda: next(iter(shown_windows(driver) - before), None), what="a menu shown")
-    return Menu(driver, window_id)
+    return Menu(driver, window_id, screen)
 
 
 def close_menu(driver, menu):

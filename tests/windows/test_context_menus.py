@@ -11,6 +11,7 @@ the program's folder (its Qt, its Bulgarian translation)."""
 import os
 import pathlib
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -18,6 +19,7 @@ import unittest
 from wine_program import PROGRAM, SHOTS, WineProgram
 from support.design import ENTRY_BOX
 from support.menus import close_menu, open_menu
+from support.xtest_driver import ClipboardOwner
 
 PLAIN_EDITS = os.environ.get("PIMAROK_PLAIN_EDITS", "build-windows/tests/plain_edits.exe")
 
@@ -25,6 +27,18 @@ PLAIN_EDITS = os.environ.get("PIMAROK_PLAIN_EDITS", "build-windows/tests/plain_e
 PLAIN_LINE_EDIT = (160, 25)
 PLAIN_TEXT_EDIT = (160, 115)
 STATEMENT = (250, 250)
+
+
+
+def logfont(family, height):
+    """A LOGFONTW as Windows keeps it in the registry: `height` in pixels."""
+    return (struct.pack("<5l8B", -height, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0)
+            + family.encode("utf-16-le").ljust(64, b"\0"))
+
+
+# Windows' menu font set apart from its other fonts (Wine's are all the same),
+# so that a menu in any other font shows.
+MENU_FONT = {r"HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics": {"MenuFont": logfont("Liberation Sans", 15)}}
 
 # name: (the point of the program's window, the plain program's edit,
 # whether a letter is typed first).
@@ -37,10 +51,16 @@ MENUS = {
 class WineContextMenus(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.app = WineProgram()
+        cls.app = WineProgram(registry=MENU_FONT)
         cls.plain = None
         cls.errors = tempfile.TemporaryFile()
         try:
+            # Text on the clipboard, so that both menus offer to paste it: a
+            # new owner, which Wine follows once it has asked what it offers.
+            cls.app.clipboard.close()
+            cls.app.clipboard = None
+            cls.app.clipboard = ClipboardOwner(cls.app.session.display, "Пимарок")
+            cls.app.wait_until(lambda: cls.app.clipboard.targets_asked > 0)
             folder = pathlib.Path(cls.app.session.prefix) / "plain"
             shutil.copytree(pathlib.Path(PROGRAM).parent, folder)
             shutil.copyfile(PLAIN_EDITS, folder / "plain_edits.exe")
