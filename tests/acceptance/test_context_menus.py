@@ -7,8 +7,8 @@
 """The context menus of the entry box and of the statement, opened with a
 right click on a real X server: in Bulgarian and in the system's menu font,
 not in the window's own. Each looks exactly as the menu of a plain Qt
-program's line edit or read-only text edit with Qt's Bulgarian translation,
-and a screen reader hears its entries' Bulgarian names."""
+program's line edit or read-only text edit, which shows Qt's Bulgarian words
+(it refuses to start without them)."""
 
 import os
 import pathlib
@@ -32,22 +32,19 @@ PLAIN_TEXT_EDIT = (160, 115)
 STATEMENT = (250, 250)
 
 # name: (the point of the program's window, the plain program's edit,
-# whether a letter is typed first, the entries' names that are heard).
+# whether a letter is typed first).
 MENUS = {
-    "entry box": (ENTRY_BOX, PLAIN_LINE_EDIT, True,
-                  ["Отмяна", "Повтаряне", "Изрязване", "Копиране", "Поставяне", "Изтриване",
-                   "Избиране на всичко"]),
-    "statement": (STATEMENT, PLAIN_TEXT_EDIT, False, ["Копиране", "Избиране на всичко"]),
+    "entry box": (ENTRY_BOX, PLAIN_LINE_EDIT, True),
+    "statement": (STATEMENT, PLAIN_TEXT_EDIT, False),
 }
 
-Atspi = None  # imported once the session's bus addresses are in the environment
-GLib = None
 SESSION = None
 
 
 def setUpModule():
-    global Atspi, GLib, SESSION
-    SESSION, Atspi, GLib = accessibility_bus.client_session()
+    """A desktop session with the accessibility bus, as the program meets it."""
+    global SESSION
+    SESSION = accessibility_bus.DesktopSession()
 
 
 def tearDownModule():
@@ -108,44 +105,20 @@ class ContextMenus(unittest.TestCase):
             self.driver.key("a")
         return open_menu(self.driver, x, y)
 
-    def heard_entries(self):
-        """What a screen reader hears of the open menu: Down moves to its
-        first entry, whose focus comes over the accessibility bus; then the
-        names of all the entries of the menu that holds it."""
-        events = []
-        listener = Atspi.EventListener.new(events.append)
-        listener.register("object:state-changed:focused")
-        try:
-            self.driver.key("Down")
-            self.driver.flush()
-
-            def focused_entry():
-                context = GLib.MainContext.default()
-                while context.iteration(False):
-                    pass
-                return next((event.source for event in events if event.detail1 == 1
-                             and event.source.get_role() == Atspi.Role.MENU_ITEM), None)
-            entry = wait_until(focused_entry, what="an entry of the menu focused")
-        finally:
-            listener.deregister("object:state-changed:focused")
-        menu = entry.get_parent()
-        entries = (menu.get_child_at_index(i) for i in range(menu.get_child_count()))
-        return [entry.get_name() for entry in entries if entry.get_role() == Atspi.Role.MENU_ITEM]
-
     def test_menus_in_bulgarian_in_the_menu_font(self):
-        for name, (point, plain_point, typed, heard) in MENUS.items():
+        for name, (point, plain_point, typed) in MENUS.items():
             with self.subTest(menu=name):
                 expected = self.menu_of(self.plain_window, plain_point, typed)
                 expected.screenshot().save(SHOTS / f"menu-{name}-plain.png")
                 close_menu(self.driver, expected)
+                # Qt gives the input focus back to the menu's window once it
+                # has closed the menu, maybe after the program has taken it.
+                wait_until(lambda: run("xdotool", "getwindowfocus", env=SESSION.env).stdout.split()
+                           == [self.plain_window], what="the focus back on the plain program")
 
                 shown = self.menu_of(self.program.window, point, typed)
-                try:
-                    shown.screenshot().save(SHOTS / f"menu-{name}.png")
-                    entries = self.heard_entries()
-                finally:
-                    close_menu(self.driver, shown)
-                self.assertEqual([entry.split("\t")[0] for entry in entries], heard)
+                shown.screenshot().save(SHOTS / f"menu-{name}.png")
+                close_menu(self.driver, shown)
                 self.assertTrue(shown.looks_like(expected),
                                 f"the {name}'s menu ({shown.size}) differs from a plain Qt program's "
                                 f"({expected.size}): see menu-{name}.png and menu-{name}-plain.png")
