@@ -109,20 +109,29 @@ class WineContextMenus(unittest.TestCase):
         left, top = self.app.driver.origin(self.app.x_window)
         return open_menu(self.app.driver, left + self.app.client[0] + point[0], top + self.app.client[1] + point[1])
 
+    def pair(self, name, point, plain_point, typed):
+        """The plain program's menu and the program's, each opened and closed."""
+        expected = self.plain_menu(plain_point, typed)
+        expected.screenshot().save(SHOTS / f"windows-menu-{name}-plain.png")
+        close_menu(self.app.driver, expected)
+        shown = self.program_menu(point, typed)
+        shown.screenshot().save(SHOTS / f"windows-menu-{name}.png")
+        close_menu(self.app.driver, shown)
+        return expected, shown
+
     def test_menus_in_bulgarian_in_the_menu_font(self):
         for name, (point, plain_point, typed) in MENUS.items():
             with self.subTest(menu=name):
-                expected = self.plain_menu(plain_point, typed)
-                expected.screenshot().save(SHOTS / f"windows-menu-{name}-plain.png")
-                close_menu(self.app.driver, expected)
-
-                shown = self.program_menu(point, typed)
-                shown.screenshot().save(SHOTS / f"windows-menu-{name}.png")
-                close_menu(self.app.driver, shown)
+                # Until Wine has drawn a new window it shows what was beneath,
+                # which a repaint there (a focus frame lit by the click) can
+                # make look drawn: a pair that differs is looked at again.
+                for _ in range(3):
+                    expected, shown = self.pair(name, point, plain_point, typed)
+                    if shown.looks_like(expected):
+                        break
                 self.assertTrue(shown.looks_like(expected),
                                 f"the {name}'s menu ({shown.size}) differs from a plain Qt program's "
                                 f"({expected.size}): see windows-menu-{name}.png and windows-menu-{name}-plain.png")
-
 
 if __name__ == "__main__":
     unittest.main()
