@@ -4,8 +4,8 @@
 # SPDX-License-Identifier: MIT
 """Lays out the folder a Windows user runs: the program, the Qt libraries and
 plugins it loads, and the MinGW-w64 runtime libraries they import, found by
-following the import tables, all stripped; Qt's Bulgarian translation and the
-qt.conf that tells Qt where it is; and the licences of all of them.
+following the import tables, all stripped; Qt's Bulgarian translation; and
+the licences of all of them.
 
     deploy.py PROGRAM.exe QT_DIR FOLDER
 """
@@ -22,13 +22,12 @@ TRIPLET = "x86_64-w64-mingw32"
 PLUGINS = ("platforms/qwindows.dll", "styles/qwindowsvistastyle.dll")
 # Qt's own words (the edits' context menus) in Bulgarian: the translation of
 # Qt's base module from Debian's qt6-translations-l10n on the building machine,
-# of the same Qt release as the host's Qt tools the build uses.
+# of the same Qt release as the host's Qt tools the build uses. It goes into
+# translations/, where Qt's translations path points: a Qt6Core.dll beside the
+# program, with no import library in a lib/ above it, takes its own folder for
+# Qt's prefix.
 HOST_TRANSLATIONS = pathlib.Path("/usr/share/qt6/translations")
 TRANSLATIONS = ("qtbase_bg.qm",)
-# Without a qt.conf, Qt takes the folder above the one of Qt6Core.dll for its
-# prefix, and would look there for its translations and plugins; with it, Qt's
-# paths lie in the program's folder: translations/ holds the translation.
-QT_CONF = "[Paths]\r\nPrefix = .\r\n"
 
 
 def imports(binary):
@@ -73,9 +72,7 @@ def deploy(program, qt_dir, folder):
 
 
 def add_translations(folder):
-    """Qt's translations in the folder's translations/ and the qt.conf that
-    points Qt there; gives the files taken."""
-    (folder / "qt.conf").write_bytes(QT_CONF.encode("ascii"))
+    """Qt's translations in the folder's translations/; gives the files taken."""
     (folder / "translations").mkdir()
     taken = []
     for name in TRANSLATIONS:

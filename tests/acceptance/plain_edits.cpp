@@ -4,10 +4,10 @@
 
 // A plain Qt window with a line edit and a read-only plain text edit, as any
 // Qt program has them: no font of its own, Qt's Bulgarian translation loaded
-// the usual way, from Qt's translations folder (on Windows, a copy of the
-// program's folder tells Qt where that is). The menus tests compare the
-// program's context menus with the ones Qt shows here. Ends with 1 when the
-// translation is not there.
+// the usual way, from Qt's translations folder (on Windows, run from a copy
+// of the program's folder, that folder's translations/). The menus tests
+// compare the program's context menus with the ones Qt shows here. Ends with
+// 1 when the translation is not there.
 
 #include <QApplication>
 #include <QLibraryInfo>
