@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>

@@ -10,7 +10,9 @@
 #include "qt_decorations_off.h"
 #include "qt_translations.h"
 #include "scale_settings_check.h"
+#ifdef Q_OS_UNIX
 #include "session_signals.h"
+#endif
 #include "top_level.h"
 #include "window_state_keeper.h"
 
@@ -80,7 +82,9 @@ int main(int argc, char *argv[])
 #if defined(PIMAROK_X11_SHELL) && PIMAROK_QT_TRUSTS_SYNTHETIC_CONFIGURE
     pimarok::SyntheticConfigureGuard::installWhereNeeded();
 #endif
+#ifdef Q_OS_UNIX
     new pimarok::SessionSignals(&application);
+#endif
 
     std::unique_ptr<QWidget> window = pimarok::makeTopLevel(new Pimarok);
     new pimarok::WindowStateKeeper(window.get());

@@ -4,16 +4,18 @@
 
 #include "application_font_scope.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace pimarok {
 
+// QGuiApplication's own setter: QApplication's would also drop the fonts the
+// platform theme gave to classes of widgets, the menus' among them, for good.
 ApplicationFontScope::ApplicationFontScope(const QFont &font)
-    : m_previous(QApplication::font())
+    : m_previous(QGuiApplication::font())
 {
-    QApplication::setFont(font);
+    QGuiApplication::setFont(font);
 }
 
-ApplicationFontScope::~ApplicationFontScope() { QApplication::setFont(m_previous); }
+ApplicationFontScope::~ApplicationFontScope() { QGuiApplication::setFont(m_previous); }
 
 } // namespace pimarok

@@ -15,10 +15,13 @@ namespace pimarok {
 // text in the application's font while they are being constructed, before
 // they take their parent's; constructing them inside this scope spares
 // loading a font the window never shows. Only those two are made in it:
-// widgets that measure their own text, as the cells do, must not be. (Once an
-// application's font has been set, Qt no longer follows the desktop's font if
-// it changes while the program runs; the window's own font is fixed by its
-// design, so only context menus and tooltips would have followed.)
+// widgets that measure their own text, as the cells do, must not be. Only the
+// application's font changes: the fonts the platform theme gives to classes of
+// widgets stay, so that context menus keep the system's menu font, not the
+// window's. (Once an application's font has been set, Qt no longer follows the
+// desktop's font if it changes while the program runs; the window's own font
+// is fixed by its design, so only context menus and tooltips would have
+// followed.)
 class ApplicationFontScope final
 {
 public:

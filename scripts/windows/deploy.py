@@ -4,7 +4,8 @@
 # SPDX-License-Identifier: MIT
 """Lays out the folder a Windows user runs: the program, the Qt libraries and
 plugins it loads, and the MinGW-w64 runtime libraries they import, found by
-following the import tables, all stripped; and the licences of all of them.
+following the import tables, all stripped; Qt's Bulgarian translation; and
+the licences of all of them.
 
     deploy.py PROGRAM.exe QT_DIR FOLDER
 """
@@ -19,6 +20,14 @@ TRIPLET = "x86_64-w64-mingw32"
 # Plugins Qt loads by name at run time, so no import table names them: the
 # Windows platform and the Vista style, Windows' own look.
 PLUGINS = ("platforms/qwindows.dll", "styles/qwindowsvistastyle.dll")
+# Qt's own words (the edits' context menus) in Bulgarian: the translation of
+# Qt's base module from Debian's qt6-translations-l10n on the building machine,
+# of the same Qt release as the host's Qt tools the build uses. It goes into
+# translations/, where Qt's translations path points: a Qt6Core.dll beside the
+# program, with no import library in a lib/ above it, takes its own folder for
+# Qt's prefix.
+HOST_TRANSLATIONS = pathlib.Path("/usr/share/qt6/translations")
+TRANSLATIONS = ("qtbase_bg.qm",)
 
 
 def imports(binary):
@@ -57,14 +66,28 @@ def deploy(program, qt_dir, folder):
             # What is found nowhere here is Windows' own (KERNEL32.dll and the like).
             if found is not None:
                 wanted.append((found, folder / name))
+    sources += add_translations(folder)
     add_licences(folder, sources, qt_dir.resolve())
     return sorted(path.relative_to(folder) for path in folder.rglob("*") if path.is_file())
+
+
+def add_translations(folder):
+    """Qt's translations in the folder's translations/; gives the files taken."""
+    (folder / "translations").mkdir()
+    taken = []
+    for name in TRANSLATIONS:
+        source = HOST_TRANSLATIONS / name
+        if not source.is_file():
+            sys.exit(f"deploy: {source} is missing: install qt6-translations-l10n")
+        shutil.copyfile(source, folder / "translations" / name)
+        taken.append(source.resolve())
+    return taken
 
 
 def add_licences(folder, sources, qt_dir):
     """The program's licence, and the Debian copyright file of each package
     whose files the folder holds: Qt's (the qt6-base source's, as the host's
-    libqt6core6 carries it) and the MinGW-w64 runtime's."""
+    libqt6core6 carries it), its translations' and the MinGW-w64 runtime's."""
     root = pathlib.Path(__file__).resolve().parents[2]
     shutil.copyfile(root / "LICENSE", folder / "LICENSE.txt")
     packages = {"libqt6core6"} if any(qt_dir in source.parents for source in sources) else set()

@@ -28,13 +28,15 @@ FONT_REPLACEMENT = (r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements",
 
 def registry_file(keys):
     """A .reg file setting the values of `keys`: {key: {name: value}}; an int
-    is a DWORD, anything else a string."""
+    is a DWORD, bytes are binary, anything else a string."""
     lines = ["Windows Registry Editor Version 5.00", ""]
     for key, values in keys.items():
         lines.append(f"[{key}]")
         for name, value in values.items():
             if isinstance(value, int):
                 lines.append(f'"{name}"=dword:{value:08x}')
+            elif isinstance(value, bytes):
+                lines.append(f'"{name}"=hex:' + ",".join(f"{byte:02x}" for byte in value))
             else:
                 lines.append(f'"{name}"="{value}"')
         lines.append("")
