@@ -188,7 +188,7 @@ void judge(const QString &xftDpi)
 #if defined(PIMAROK_XCB) && QT_CONFIG(xcb)
 // The value of the last Xft.dpi line of the resources, as Qt's X11 plugin
 // reads them from a screen's root window; a null string where there is none.
-[[maybe_unused]] QString xftDpiResource(const QByteArray &resources)
+QString xftDpiResource(const QByteArray &resources)
 {
     QString value;
     for (const QList<QByteArray> lines = resources.split('\n'); const QByteArray &line : lines) {

@@ -7,10 +7,6 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
-// Windows has no such signals: there the session ends a program through its
-// windows, which Qt handles.
-#ifdef Q_OS_UNIX
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -77,19 +73,3 @@ void SessionSignals::closeEverything()
 }
 
 } // namespace pimarok
-
-#else
-
-namespace pimarok {
-
-SessionSignals::SessionSignals(QObject *parent)
-    : QObject(parent)
-{ }
-
-SessionSignals::~SessionSignals() = default;
-
-void SessionSignals::closeEverything() { }
-
-} // namespace pimarok
-
-#endif
