@@ -4,9 +4,10 @@
 """A private Windows under Wine: an X server of its own (Xvfb on a display
 number of its own choosing), a fresh temporary WINEPREFIX and the wineserver
 of that prefix, started here in the foreground so that its process id is
-known. Closing ends the wineserver by that id, then any process still left
-of that prefix (found by the prefix, which no one else uses), then Xvfb, and
-removes the prefix.
+known. Closing has that wineserver end the prefix's processes and itself
+(`wineserver -k` with the prefix), reaps it by that id, ends any process
+still left of that prefix (found by the prefix, which no one else uses),
+then Xvfb, and removes the prefix.
 
 Nothing of a session is left outside its prefix: Wine's menu builder, which
 would write the Start menu's entries into the desktop's own menus, is off, and
@@ -96,7 +97,10 @@ class WineSession:
                 subprocess.run(["setxkbmap", "-layout", keyboard], env=self.env, check=True, timeout=30)
             self.server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=self.env,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.wine("wineboot", "--init")
+            # A plain boot: Wine's loader initialises a new prefix itself, and
+            # a second "--init" would start a second set of Windows' services,
+            # which waits 10 s on the first one's and leaves RpcSs unstarted.
+            self.wine("wineboot")
             keys = dict([FONT_REPLACEMENT, NO_CRASH_DIALOG])
             keys.update(registry or {})
             reg = pathlib.Path(self.prefix) / "pimarok-test.reg"
@@ -146,8 +150,11 @@ class WineSession:
     def close(self):
         try:
             if self.server is not None:
-                # The wineserver flushes the registry and ends on SIGTERM; its
-                # clients lose their connection and end too.
+                # This prefix's wineserver ends its own clients, then itself:
+                # Windows' services outlived a server that was only sent
+                # SIGTERM, for the whole grace below. It is reaped by its id.
+                subprocess.run(["wineserver", "-k"], env=self.env, timeout=30,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 end_child(self.server)
                 deadline = time.monotonic() + 10
                 while self._prefix_processes() and time.monotonic() < deadline:
