@@ -844,10 +844,11 @@ void AccessibilityTest::qtWordAtTheEndNeverReturns()
         QSKIP("a child process cannot be started under the emulator");
     asker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("qtWordAtTheEndNeverReturns")});
     QVERIFY(asker.waitForStarted());
+    // Windows' standard output ends the line with "\r\n".
     QByteArray said;
-    while (!said.contains("asking\n") && asker.waitForReadyRead(60000))
+    while (!said.contains("asking") && asker.waitForReadyRead(60000))
         said += asker.readAllStandardOutput();
-    QVERIFY2(said.contains("asking\n"), said.constData());
+    QVERIFY2(said.contains("asking"), said.constData());
     const bool answered = asker.waitForFinished(3000);
     said += asker.readAllStandardOutput();
     asker.kill();

@@ -4,8 +4,9 @@
 # SPDX-License-Identifier: MIT
 """The Windows program under Wine, used as a person would: a click on a cell,
 typing ASCII and Cyrillic on a Bulgarian keyboard layout, "Въведи" and
-"Чисти", pasting through Windows' clipboard, the pixels read from pictures of
-the window, and the exit status when the window is closed."""
+"Чисти", pasting through Windows' clipboard (also joined emoji and flags, the
+first text of a fresh start), the pixels read from pictures of the window, and
+the exit status when the window is closed."""
 
 import sys
 import unittest
@@ -123,6 +124,40 @@ class WineAcceptance(unittest.TestCase):
         after = self.app.screenshot().region(*box)
         changed = {x for y, row in enumerate(before) for x, colour in enumerate(row) if after[y][x] != colour}
         self.assertTrue(not changed or max(changed) - min(changed) <= 1, sorted(changed))
+
+
+class WineEmojiOnAFreshStart(unittest.TestCase):
+    """Joined emoji and flags, the first text a freshly started program is
+    given: the first characters that fall back to Windows' emoji font."""
+
+    def setUp(self):
+        self.app = WineProgram()
+
+    def tearDown(self):
+        # Closing asks a program that runs to end with status 0.
+        self.app.close(check=self.app.ended() is None)
+
+    def test_pasted_joined_emoji_and_flags_are_shown(self):
+        text = "\U0001F469\u200D\U0001F4BBи\U0001F1E7\U0001F1EC!"
+        self.app.click(*cell_centre(0))
+        self.app.click(*ENTRY_BOX)
+        self.app.paste_into_entry_box(text)
+        self.app.click(*ENTER_BUTTON)
+        self.app.settle()
+        if self.app.ended():
+            self.fail(self.app.ended())
+        shot = self.app.screenshot()
+        shot.save(SHOTS / "windows-emoji-on-a-fresh-start.png")
+        # Each joined emoji and each flag takes one cell, whole.
+        colours = self.app.cell_colours(shot)
+        self.assertTrue(is_message_colour(colours[0]), colours[0])
+        self.assertEqual(colours, [colours[0]] * 4 + [GREEN] * 21)
+        # Wine's GDI draws nothing from a colour font of bitmaps, so the
+        # emoji's and the flag's cells show their colour alone (Windows' own
+        # emoji font has outlines); the letters beside them are drawn.
+        for i, character in ((1, "и"), (3, "!")):
+            with self.subTest(character):
+                self.assertTrue(any(any(row) for row in ink(shot, i)), "the cell shows its character")
 
 
 if __name__ == "__main__":

@@ -199,9 +199,22 @@ class WineProgram:
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
         return int(fields["Width"]), int(fields["Height"])
 
+    def ended(self):
+        """Why the program is no longer there, or None while it runs: it has
+        ended, or it has crashed and Wine's debugger holds what is left."""
+        self.errors.seek(0)
+        printed = self.errors.read().decode("utf-8", "replace")
+        if self.process.poll() is not None:
+            return f"the program ended with {self.process.returncode}:\n{printed[-4000:]}"
+        if "Unhandled " in printed:
+            return f"the program crashed:\n{printed[-4000:]}"
+        return None
+
     def wait_until(self, condition, timeout=60.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
+            if self.process is not None and self.ended():
+                raise AssertionError(self.ended())
             try:
                 if condition():
                     return
