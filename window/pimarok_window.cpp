@@ -226,6 +226,7 @@ void Pimarok::createDesignedControls()
                                                   PimarokIcon::Size, PimarokIcon::Size, QImage::Format_ARGB32))));
     setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
     QFont font(FontFamily, FontPointSize, QFont::Normal, false);
+    font.setFamilies(FontFamilies);
     setFont(font);
 
     // Created from the bottom of the stacking order up: labels under every box and button.
