@@ -4,12 +4,16 @@
 
 #include "always_selected_list.h"
 
+#include "palette_selection_delegate.h"
+
 namespace pimarok {
 
 AlwaysSelectedList::AlwaysSelectedList(QWidget *parent)
     : ListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The chosen start shows in the palette's selection colours under every style.
+    setItemDelegate(new PaletteSelectionDelegate(this));
 }
 
 // Qt 6.4 lets a Ctrl+click or Ctrl+Space deselect the only selected entry of a

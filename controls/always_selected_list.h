@@ -18,7 +18,8 @@ using ListWidget = QListWidget;
 #endif
 
 // The position list: a single-selection list that always keeps one entry
-// selected, as a list box of the desktop does.
+// selected, as a list box of the desktop does, and shows it in the palette's
+// selection colours under every style.
 class AlwaysSelectedList final : public ListWidget
 {
     Q_OBJECT

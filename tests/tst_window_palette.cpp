@@ -10,6 +10,10 @@
 #include "window_fixture.h"
 
 #include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +36,40 @@ QPalette darkPalette()
     dark.setColor(QPalette::Active, QPalette::HighlightedText, QColor(250, 250, 250));
     dark.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(160, 160, 160));
     return dark;
+}
+
+// A palette whose inactive selection is barely there, as Windows' own:
+// near-white on the white base while the list lacks the focus.
+QPalette faintInactiveSelection()
+{
+    QPalette faint = QApplication::palette();
+    faint.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 120, 215));
+    faint.setColor(QPalette::Active, QPalette::HighlightedText, QColor(255, 255, 255));
+    faint.setColor(QPalette::Inactive, QPalette::Highlight, QColor(240, 240, 240));
+    faint.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0, 0, 0));
+    return faint;
+}
+
+// The dark palette with the dark Adwaita themes' blue selection, 1.7:1 on the base.
+QPalette darkSelection()
+{
+    QPalette dark = darkPalette();
+    dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
+    return dark;
+}
+
+// WCAG's contrast ratio, as a user's contrast checker measures it.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double value) {
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // Sets the application's palette for the scope's life. Qt tells the widgets
@@ -73,6 +111,8 @@ private slots:
     void themeControlsReadWhenInactive();
     void themeControlsFollowAPaletteChange();
     void defaultPaletteGivesTheSameColours();
+    void chosenStartStandsOut_data();
+    void chosenStartStandsOut();
 };
 
 void WindowPaletteTest::designedTextStaysBlack_data()
@@ -191,6 +231,42 @@ void WindowPaletteTest::defaultPaletteGivesTheSameColours()
             }
         }
     }
+}
+
+void WindowPaletteTest::chosenStartStandsOut_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("listFocused");
+    QTest::addRow("default palette, focus elsewhere") << QApplication::palette() << false;
+    QTest::addRow("faint inactive selection, focus elsewhere") << faintInactiveSelection() << false;
+    QTest::addRow("faint inactive selection, focus in the list") << faintInactiveSelection() << true;
+    QTest::addRow("dark selection on a dark base, focus elsewhere") << darkSelection() << false;
+    QTest::addRow("dark selection on a dark base, focus in the list") << darkSelection() << true;
+}
+
+// The chosen start, the list's selected first entry, as the list shows it:
+// its row stands out from the list's background by 3:1 or more, with the
+// focus in the list or in the statement.
+void WindowPaletteTest::chosenStartStandsOut()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, listFocused);
+    const ApplicationPaletteScope scope(palette);
+    WindowFixture fixture;
+    QVERIFY(fixture.ok);
+    QListWidget *list = fixture.list();
+    if (listFocused)
+        list->setFocus();
+    QCOMPARE(list->hasFocus(), listFocused);
+    QCOMPARE(list->currentRow(), 0);
+    const QImage shown = list->grab().toImage();
+    const QRect first = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+    // Right of the entry's digit, inside the row; the background below the entries shown.
+    const QColor selected = shown.pixelColor(first.left() + first.width() * 2 / 3, first.center().y());
+    const QColor background
+        = shown.pixelColor(first.left() + first.width() * 2 / 3, list->viewport()->geometry().bottom() - 1);
+    QVERIFY2(contrast(selected, background) >= 3.0,
+             qPrintable(QStringLiteral("%1 on %2").arg(selected.name(), background.name())));
 }
 
 QTEST_MAIN(WindowPaletteTest)

@@ -31,6 +31,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -79,6 +80,87 @@ void keepThemeTextActive(QWidget *control)
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, theme.color(QPalette::Active, role));
     control->setPalette(colours);
+}
+
+// WCAG's relative luminance of a colour, and the contrast ratio of two.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](float value) {
+        return value <= 0.04045F ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Below this luminance a colour stands out more from white than from black.
+constexpr double MiddleLuminance = 0.179;
+
+// `colour` in its own hue, made lighter on a dark background or darker on a
+// light one until it stands out from the background by `ratio`.
+QColor standingOut(const QColor &colour, const QColor &background, double ratio)
+{
+    const int step = luminance(background) < MiddleLuminance ? 1 : -1;
+    const QColor hsl = colour.toHsl();
+    QColor found = colour;
+    for (int lightness = hsl.lightness(); contrastRatio(found, background) < ratio; lightness += step) {
+        if (lightness < 0 || lightness > 255)
+            break;
+        found = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).toRgb();
+    }
+    return found;
+}
+
+// `text` where it reads on `background` by `ratio`, else white or black, the
+// one as light or dark as `text` first.
+QColor readableOn(const QColor &text, const QColor &background, double ratio)
+{
+    if (contrastRatio(text, background) >= ratio)
+        return text;
+    const bool light = luminance(text) >= MiddleLuminance;
+    const QColor same = light ? QColor(Qt::white) : QColor(Qt::black);
+    return contrastRatio(same, background) >= ratio ? same : (light ? QColor(Qt::black) : QColor(Qt::white));
+}
+
+// The chosen start is the one thing the user must see while typing, so the
+// list's selection stands out from the list's background by WCAG's 3:1 for
+// the parts of a control, with the focus and without, and its entry reads on
+// it no fainter than on the default Fusion palette's blue (white, 3.7:1; a
+// thin digit's smoothing takes some of that). Some styles' inactive selection
+// is barely there (the Windows style's near-white on white, 1.1:1): the list
+// keeps its active selection then. The dark Adwaita themes' blue is too dark
+// on their dark base (1.7:1): it is lightened in its own hue, a little beyond
+// 3:1, since styles shade the selection they draw. A theme's selection that
+// already stands out is kept as it is. Read from the application's palette,
+// as keepThemeTextActive's, and after it.
+constexpr double SelectionContrast = 3.0;
+constexpr double DerivedSelectionContrast = 3.2;
+constexpr double SelectedTextContrast = 3.5;
+
+void keepSelectionVisible(QWidget *list)
+{
+    const QPalette theme = QApplication::palette(list);
+    QPalette colours = list->palette();
+    QColor active;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor base = theme.color(group, QPalette::Base);
+        QColor highlight = theme.color(group, QPalette::Highlight);
+        if (group == QPalette::Inactive && contrastRatio(highlight, base) < SelectionContrast)
+            highlight = active;
+        if (contrastRatio(highlight, base) < SelectionContrast)
+            highlight = standingOut(highlight, base, DerivedSelectionContrast);
+        if (group == QPalette::Active)
+            active = highlight;
+        colours.setColor(group, QPalette::Highlight, highlight);
+        colours.setColor(group, QPalette::HighlightedText,
+                         readableOn(colours.color(group, QPalette::HighlightedText), highlight, SelectedTextContrast));
+    }
+    list->setPalette(colours);
 }
 
 // A label that paints its whole rectangle and shows its caption centred from the top.
@@ -144,6 +226,7 @@ void Pimarok::createDesignedControls()
                                                   PimarokIcon::Size, PimarokIcon::Size, QImage::Format_ARGB32))));
     setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
     QFont font(FontFamily, FontPointSize, QFont::Normal, false);
+    font.setFamilies(FontFamilies);
     setFont(font);
 
     // Created from the bottom of the stacking order up: labels under every box and button.
@@ -238,6 +321,7 @@ void Pimarok::keepThemeControlsLegible()
 {
     for (QWidget *control : std::initializer_list<QWidget *>{Text1[0], List1, Text2})
         keepThemeTextActive(control);
+    keepSelectionVisible(List1);
 }
 
 // A new desktop palette while the program runs: the theme's controls take

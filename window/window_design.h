@@ -11,6 +11,7 @@
 #include "twips.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pimarok {
 
@@ -45,6 +46,10 @@ inline constexpr int CellGap = 40;
 inline constexpr int DesignedListEntries = 20;
 
 inline const QString FontFamily = QStringLiteral("Times New Roman");
+// Where Times New Roman is missing (plain Wine, a Linux without fontconfig's
+// alias for it), a family of the same metrics keeps the designed layout:
+// three entries in the list, eight lines of the statement.
+inline const QStringList FontFamilies{FontFamily, QStringLiteral("Liberation Serif")};
 inline constexpr int FontPointSize = 12;
 
 inline const QString CaptionTitle = QStringLiteral("ЗИВ - буква в определена позиция");

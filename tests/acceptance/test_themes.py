@@ -22,7 +22,7 @@ import unittest
 
 from support.design import BLACK, BUTTONS, CELL_TWIPS, ENTRY_BOX, HEADING, HEADINGS, LAVENDER, to_device
 from support.processes import SessionBus
-from support.screens import edge, find_cells
+from support.screens import contrast, edge, find_cells, list_selection, luminance, pixel_box, text_and_background
 from support.x11 import XServer
 from support.program import Program, Sessions
 
@@ -64,54 +64,21 @@ ENTRY = (2040, 1440, 4575, 405)
 MESSAGE = "Пимарок"
 
 TEXT_CONTRAST = 4.5
-# The selected entry and the selection itself are drawn in the theme's own
-# selection colours, which the program leaves alone: Qt's default Fusion
-# palette puts its white text on (48, 140, 198), 3.7:1, and the default
-# theme's picture must not change; Qt 6.4's GTK theme puts GTK's light text on
-# the same blue. WCAG's 3:1 for large text and for parts of a control is asked
-# of the selected entry's best ink instead (its digit is thin: the one glyph
-# has few pixels of full ink); the selection must stand out from the list's
-# background.
+# The selected entry is drawn in the theme's own selection colours: Qt's
+# default Fusion palette puts its white text on (48, 140, 198), 3.7:1, and the
+# default theme's picture must not change; Qt 6.4's GTK theme puts GTK's light
+# text on the same blue. WCAG's 3:1 for large text and for parts of a control
+# is asked of the selected entry's best ink instead (its digit is thin: the
+# one glyph has few pixels of full ink). The selection is the chosen start,
+# which the user must see while typing: it stands out from the list's
+# background by the same 3:1, with the focus in the list and elsewhere.
 SELECTED_TEXT_CONTRAST = 3.0
-SELECTION_CONTRAST = 1.5
+SELECTION_CONTRAST = 3.0
 # The focus outline is part of a control: 3:1 against the face. Its bottom and
 # right sides fall across two rows of pixels, as in Qt's style sheet outline
 # that the default picture keeps: on the red face they reach 2.8:1.
 OUTLINE_CONTRAST = 3.0
 OUTLINE_SIDE_CONTRAST = 2.5
-
-
-def luminance(colour):
-    """WCAG's relative luminance of an sRGB colour."""
-    def linear(value):
-        value /= 255
-        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
-    red, green, blue = map(linear, colour)
-    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
-
-
-def contrast(a, b):
-    lighter, darker = sorted((luminance(a), luminance(b)), reverse=True)
-    return (lighter + 0.05) / (darker + 0.05)
-
-
-def pixel_box(twips, inset=0):
-    """A designed rectangle in the pixels of scale 1, less `inset` on every side."""
-    left, top, width, height = (int(to_device(value, 1) + 0.5) for value in twips)
-    return left + inset, top + inset, width - 2 * inset, height - 2 * inset
-
-
-def text_and_background(shot, box, stem=8):
-    """The background of the box (its commonest colour) and its ink: of the
-    colours that cover a glyph's stem (`stem` pixels or more), the one that
-    contrasts most with the background; smoothing's odd pixels do not count."""
-    left, top, width, height = box
-    counts = collections.Counter(shot.at(x, y) for y in range(top, top + height) for x in range(left, left + width))
-    background = counts.most_common(1)[0][0]
-    inks = [colour for colour, count in counts.items() if count >= stem and colour != background]
-    if not inks:
-        return background, None
-    return background, max(inks, key=lambda colour: contrast(colour, background))
 
 
 def first_inside(pixels, start, step, outside):
@@ -174,6 +141,11 @@ class Session:
     def act(self):
         # The program shows its window once its first picture is drawn.
         self.start = self.shot("start")
+        # From the statement the focus goes to the list, which shows it.
+        self.app.key("Tab")
+        left, top, width, height = pixel_box(LIST)
+        self.list_focused = self.shot("list-focused", lambda shot: shot.region(left, top, width, height)
+                                      != self.start.region(left, top, width, height))
         self.app.click(*ENTRY_BOX)
         self.app.paste(MESSAGE)
         self.typed = self.shot("typed")
@@ -249,26 +221,22 @@ class Themes(Sessions, unittest.TestCase):
                 self.assertReads(session.typed, pixel_box(ENTRY, 4), "the entry box")
 
     def test_list_entries_and_selection_read(self):
-        """The list, without the focus: its first entry selected, the next
-        below it in the list's own colours."""
+        """The list, its first entry selected, the next below it in the list's
+        own colours: without the focus (at start the statement has it) and
+        with it."""
         for theme, session in self.sessions.items():
-            with self.subTest(theme=theme):
-                left, top, width, height = pixel_box(LIST, 3)
-                entries = (left, top, width - 22, height)
-                shot = session.start
-                # Down a column right of the entries' digits and inside every
-                # style's selection.
-                column_x = left + 14
-                base = shot.at(column_x, top + height - 2)
-                column = [shot.at(column_x, y) for y in range(top, top + height)]
-                selected_rows = [y for y, colour in zip(range(top, top + height), column) if colour != base]
-                self.assertTrue(selected_rows, "no selection shows")
-                selection_top, selection_bottom = selected_rows[0], selected_rows[-1] + 1
-                selected = (entries[0], selection_top, entries[2], selection_bottom - selection_top)
-                highlight, _ = self.assertReads(shot, selected, "the selected entry", SELECTED_TEXT_CONTRAST, stem=1)
-                self.assertGreaterEqual(contrast(highlight, base), SELECTION_CONTRAST, f"{highlight} on {base}")
-                below = (entries[0], selection_bottom + 1, entries[2], top + height - selection_bottom - 1)
-                self.assertReads(shot, below, "the entries below", background=base, stem=4)
+            for focus, shot in (("elsewhere", session.start), ("in the list", session.list_focused)):
+                with self.subTest(theme=theme, focus=focus):
+                    left, top, width, height = pixel_box(LIST, 3)
+                    entries = (left, top, width - 22, height)
+                    base, selection_top, selection_bottom = list_selection(shot, (left, top, width, height))
+                    self.assertIsNotNone(selection_top, "no selection shows")
+                    selected = (entries[0], selection_top, entries[2], selection_bottom - selection_top)
+                    highlight, _ = self.assertReads(shot, selected, "the selected entry", SELECTED_TEXT_CONTRAST,
+                                                    stem=1)
+                    self.assertGreaterEqual(contrast(highlight, base), SELECTION_CONTRAST, f"{highlight} on {base}")
+                    below = (entries[0], selection_bottom + 1, entries[2], top + height - selection_bottom - 1)
+                    self.assertReads(shot, below, "the entries below", background=base, stem=4)
 
     def test_controls_in_their_designed_places(self):
         for theme, session in self.sessions.items():

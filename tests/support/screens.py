@@ -2,12 +2,81 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""The design read back from screenshots: where the cells are, and where a
-control's edge leaves the window's background."""
+"""The design read back from screenshots: where the cells are, where a
+control's edge leaves the window's background, colours and their contrast,
+the list's selection and the lines of text a control shows."""
 
+import collections
 import math
 
 from support.design import BLACK, LAVENDER, to_device
+
+
+def luminance(colour):
+    """WCAG's relative luminance of an sRGB colour."""
+    def linear(value):
+        value /= 255
+        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = map(linear, colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(a, b):
+    lighter, darker = sorted((luminance(a), luminance(b)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def pixel_box(twips, inset=0):
+    """A designed rectangle in the pixels of scale 1, less `inset` on every side."""
+    left, top, width, height = (int(to_device(value, 1) + 0.5) for value in twips)
+    return left + inset, top + inset, width - 2 * inset, height - 2 * inset
+
+
+def text_and_background(shot, box, stem=8):
+    """The background of the box (its commonest colour) and its ink: of the
+    colours that cover a glyph's stem (`stem` pixels or more), the one that
+    contrasts most with the background; smoothing's odd pixels do not count."""
+    left, top, width, height = box
+    counts = collections.Counter(shot.at(x, y) for y in range(top, top + height) for x in range(left, left + width))
+    background = counts.most_common(1)[0][0]
+    inks = [colour for colour, count in counts.items() if count >= stem and colour != background]
+    if not inks:
+        return background, None
+    return background, max(inks, key=lambda colour: contrast(colour, background))
+
+
+def list_selection(shot, box):
+    """The list's background and the rows of its selection (top, bottom
+    exclusive) inside `box` (left, top, width, height, inside the list's
+    frame): down a column right of the entries' digits and inside every
+    style's selection, the rows that differ from the list's last row."""
+    left, top, _, height = box
+    column_x = left + 14
+    base = shot.at(column_x, top + height - 2)
+    rows = [y for y in range(top, top + height) if shot.at(column_x, y) != base]
+    if not rows:
+        return base, None, None
+    return base, rows[0], rows[-1] + 1
+
+
+def whole_lines(shot, box, ink=2.0):
+    """The lines of text that `box` (left, top, width, height) shows whole:
+    runs of rows in which a pixel stands out by `ink` from the row's
+    commonest colour, less a run cut off by the box's top or bottom edge."""
+    left, top, width, height = box
+    inked = []
+    for y in range(top, top + height):
+        row = [shot.at(x, y) for x in range(left, left + width)]
+        background = collections.Counter(row).most_common(1)[0][0]
+        inked.append(any(contrast(colour, background) >= ink for colour in row))
+    runs, start = [], None
+    for i, has_ink in enumerate(inked + [False]):
+        if has_ink and start is None:
+            start = i
+        elif not has_ink and start is not None:
+            runs.append((start, i))
+            start = None
+    return [(top + a, top + b) for a, b in runs if a > 0 and b < height]
 
 
 def find_cells(shot, scale):

@@ -36,21 +36,23 @@ def keysym(character):
 class WineProgram:
     """Starts the program in a new WineSession; `registry` as for it."""
 
-    def __init__(self, registry=None, program=PROGRAM, dpi=96):
-        """`dpi`: Windows' display scaling as dots per inch (96 is 100 %)."""
+    def __init__(self, registry=None, program=PROGRAM, dpi=96, replace_fonts=True, arguments=()):
+        """`dpi`: Windows' display scaling as dots per inch (96 is 100 %);
+        `replace_fonts` as for WineSession; `arguments`: the program's
+        command line."""
         self.scale = dpi / 96
         self.size = (round(CLIENT_SIZE[0] * self.scale), round(CLIENT_SIZE[1] * self.scale))
         if dpi != 96:
             registry = dict(registry or {})
             registry[r"HKEY_CURRENT_USER\Control Panel\Desktop"] = {"LogPixels": dpi}
-        self.session = WineSession(registry=registry, keyboard="us,bg")
+        self.session = WineSession(registry=registry, keyboard="us,bg", replace_fonts=replace_fonts)
         self.process = None
         self.driver = self.clipboard = self.errors = None
         try:
             self.driver = XTestDriver(self.session.display)
             self.errors = tempfile.TemporaryFile()
             started = time.monotonic()
-            self.process = self.session.start(str(pathlib.Path(program).resolve()),
+            self.process = self.session.start(str(pathlib.Path(program).resolve()), *arguments,
                                               stdout=subprocess.DEVNULL, stderr=self.errors)
             self.window = self._find_window()
             self._client_offset()

@@ -78,8 +78,9 @@ def registry_file(keys):
 
 
 class WineSession:
-    def __init__(self, registry=None, width=1280, height=1024, keyboard=None):
-        """`registry`: further values for the prefix, as for registry_file;
+    def __init__(self, registry=None, width=1280, height=1024, keyboard=None, replace_fonts=True):
+        """`replace_fonts` false leaves Wine without Times New Roman, as a
+        plain Wine is; `registry`: further values for the prefix, as for registry_file;
         `keyboard`: an XKB layout list (setxkbmap -layout) set before Wine
         starts, since Wine reads the keyboard layout once."""
         self.server = None
@@ -105,6 +106,8 @@ class WineSession:
             self.wine("wineboot")
             keys = dict([FONT_REPLACEMENT, NO_CRASH_DIALOG])
             keys.update(registry or {})
+            if not replace_fonts:
+                keys.pop(FONT_REPLACEMENT[0])
             reg = pathlib.Path(self.prefix) / "pimarok-test.reg"
             reg.write_text(registry_file(keys), encoding="utf-16")
             self.wine("regedit", "/S", str(reg))
