@@ -27,6 +27,9 @@
 #include "buffer_scale_keeper.h"
 #include "qt_wayland_faults.h"
 #include "wayland_exit_fence.h"
+#if defined(PIMAROK_TEXT_INPUT_RELEASE) && PIMAROK_QT_KEEPS_TEXT_INPUT_ON_FOR_EVERY_CONTROL
+#include "text_input_release.h"
+#endif
 #endif
 
 #ifdef PIMAROK_X11_SHELL
@@ -90,6 +93,9 @@ int main(int argc, char *argv[])
 #endif
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
     pimarok::FrameAnsweredHiding::keepWhereNeeded(window.get());
+#endif
+#if defined(PIMAROK_TEXT_INPUT_RELEASE) && PIMAROK_QT_KEEPS_TEXT_INPUT_ON_FOR_EVERY_CONTROL
+    pimarok::TextInputRelease::keepWhereNeeded(window.get());
 #endif
     window->show();
     pimarok::restoreEnvironmentAfterFirstWindow();
