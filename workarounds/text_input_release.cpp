@@ -17,13 +17,18 @@
 #include <QtWaylandClient/private/qwaylandtextinputv3_p.h>
 #include <qpa/qplatforminputcontext.h>
 
+// Qt exports no type information of its text input classes, which the
+// undefined behaviour sanitizer's check of dynamic types would read: the
+// functions that reach them leave that one check out.
+#define PIMAROK_QT_UNEXPORTED_TYPES __attribute__((no_sanitize("vptr")))
+
 namespace pimarok {
 
 namespace {
 
 // Qt's text input of version 3, where Qt's own Wayland input context uses it;
 // else nullptr (another input method module, another version, no seat).
-QtWaylandClient::QWaylandTextInputv3 *qtTextInputV3()
+PIMAROK_QT_UNEXPORTED_TYPES QtWaylandClient::QWaylandTextInputv3 *qtTextInputV3()
 {
     QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
     QPlatformInputContext *context = platform ? platform->inputContext() : nullptr;
@@ -77,7 +82,7 @@ void TextInputRelease::nativeWindowShown(QWindow *handle)
     connect(handle, &QWindow::focusObjectChanged, this, &TextInputRelease::follow);
 }
 
-void TextInputRelease::follow(QObject *focus)
+PIMAROK_QT_UNEXPORTED_TYPES void TextInputRelease::follow(QObject *focus)
 {
     QtWaylandClient::QWaylandTextInputv3 *textInput = qtTextInputV3();
     const QWindow *keyboardWindow = QGuiApplication::focusWindow();
