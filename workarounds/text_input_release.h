@@ -10,9 +10,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class QEvent;
-class QWidget;
 class QWindow;
 
 namespace pimarok {
