@@ -97,6 +97,10 @@ int main(int argc, char *argv[])
 #if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_DESTROYS_FRAME_CALLBACK_TWICE
     pimarok::FrameAnsweredHiding::keepWhereNeeded(window.get());
 #endif
+#if defined(PIMAROK_WAYLAND_SHELL) && PIMAROK_QT_KEEPS_TEXT_INPUT_ON_FOR_EVERY_CONTROL
+    if (pimarok::WaylandClientParts *parts = pimarok::waylandWorkaroundParts())
+        parts->releaseTextInputWhereNeeded(window.get());
+#endif
     window->show();
     pimarok::restoreEnvironmentAfterFirstWindow();
     const int status = application.exec();

@@ -61,3 +61,18 @@
 // run of the tests); 6.8.2 takes the lock as it hides the window
 // (QWaylandWindow::reset), which so waits for the reader.
 #define PIMAROK_QT_USES_FRAME_LOCK_OF_GONE_WINDOW (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
+
+// The text input (text-input version 3, the one sway offers) stays on while a
+// control that takes no input method has the focus: Qt turns it on when the
+// window gets the keyboard and off only when the window loses it, since its
+// requests to turn it on and off for the focused control do nothing for this
+// version (QWaylandTextInputv3::enableSurface and disableSurface). The input
+// method then keeps the keyboard, and a key meant for a button goes to it:
+// mozc makes the space bar an ideographic space, committed to nothing, and
+// the button is not pressed (see TextInputRelease). 6.8.2, read in its source
+// and seen under sway with Fcitx 5; 6.4.2 speaks no version 3 (nor does
+// sway 1.7 offer the versions it speaks), so its text input never comes on
+// there. A later Qt is not yet measured, and Qt's private Wayland headers
+// that the workaround needs may differ in it.
+#define PIMAROK_QT_KEEPS_TEXT_INPUT_ON_FOR_EVERY_CONTROL                                                               \
+    (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0))

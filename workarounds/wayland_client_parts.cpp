@@ -7,6 +7,10 @@
 #include "output_scale_watch.h"
 #endif
 
+#if defined(PIMAROK_TEXT_INPUT_RELEASE) && PIMAROK_QT_KEEPS_TEXT_INPUT_ON_FOR_EVERY_CONTROL
+#include "text_input_release.h"
+#endif
+
 #if PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -95,6 +99,15 @@ public:
         auto *watch = new OutputScaleWatch(parent);
         QObject::connect(watch, &OutputScaleWatch::scaleChanged, watch, std::move(changed));
         return watch;
+    }
+#endif
+
+#if PIMAROK_QT_KEEPS_TEXT_INPUT_ON_FOR_EVERY_CONTROL
+    void releaseTextInputWhereNeeded([[maybe_unused]] QWidget *window) override
+    {
+#ifdef PIMAROK_TEXT_INPUT_RELEASE
+        TextInputRelease::keepWhereNeeded(window);
+#endif
     }
 #endif
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace pimarok {
 
@@ -27,6 +28,15 @@ public:
     // scale (see OutputScaleWatch), for as long as the returned watch, a child
     // of `parent`, lives. The watch hears nothing where it cannot connect.
     virtual QObject *watchOutputScales(QObject *parent, std::function<void()> changed) = 0;
+#endif
+
+#if PIMAROK_QT_KEEPS_TEXT_INPUT_ON_FOR_EVERY_CONTROL
+    // Turns Qt's text input off while a control of `window`, a top-level
+    // widget, that takes no input method has the focus, where Qt uses
+    // text-input version 3 (see TextInputRelease). Call it before the window
+    // is first shown. Where the module was built without Qt's private
+    // Wayland headers, it does nothing.
+    virtual void releaseTextInputWhereNeeded(QWidget *window) = 0;
 #endif
 
 #if PIMAROK_QT_CAN_HANG_AT_WAYLAND_EXIT

@@ -746,23 +746,24 @@ class TypingThroughTheCompositor(TypingThroughAnInputMethod):
             self.skipTest("this Qt speaks no text-input version 3, the one sway offers: its users on sway type "
                           "through the input method's D-Bus module")
 
-    def press(self, button):
-        """Tab to `button`, then its action, as a screen reader's user
-        presses it: the space bar does not press it on this path (below)."""
-        self.go_to(button)
-        accessible = self.control(button)
-        accessible.do_action([accessible.get_action_name(i) for i in range(accessible.get_n_actions())].index("Press"))
-
-    @unittest.expectedFailure
     def test_the_space_bar_presses_the_focused_button(self):
-        """Qt 6.8.2 keeps its text input on in the window when the focus
-        moves from the box to a button: the input method still takes the
-        keys, and mozc makes the space bar an ideographic space, committed
-        to nothing, so "Въведи" is not pressed and the row stays empty."""
+        """After typing through the input method, Tab to each button and the
+        space bar: the button does what it says, and the box takes the input
+        method again when the focus comes back to it."""
         before = self.fill(5)
-        self.go_to(ENTER_BUTTON)
-        self.key("space")
-        self.announced([placed(before)])
+        for button, heard, row in ((ENTER_BUTTON, placed(before), before), (CLEAR_BUTTON, CLEARED, "")):
+            with self.subTest(button=button):
+                self.said.clear()
+                self.go_to(button)
+                self.key("space")
+                self.announced([heard])
+                self.assertEqual(self.cell_captions(), row)
+        self.go_to(ENTRY_BOX)
+        self.commit("kakikukeko", "かきくけこ")
+        self.said.clear()
+        self.press(ENTER_BUTTON)
+        self.announced([placed("かきくけこ")])
+        self.assertEqual(self.cell_captions(), "かきくけこ")
 
 
 @unittest.skipUnless(ENGINE == "ibus", "an engine of IBus")
