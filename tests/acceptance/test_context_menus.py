@@ -18,7 +18,7 @@ import unittest
 
 from support import accessibility_bus
 from support.design import ENTRY_BOX, GREEN, cell_centre
-from support.menus import close_menu, open_menu
+from support.menus import close_menu, helper_windows, open_menu
 from support.processes import end_child, run, wait_until
 from support.xtest_driver import XTestDriver
 
@@ -79,13 +79,8 @@ class ContextMenus(unittest.TestCase):
 
     @classmethod
     def find_window(cls, name):
-        def found():
-            if cls.plain.poll() is not None:
-                cls.errors.seek(0)
-                raise AssertionError(f"plain_edits ended with {cls.plain.returncode}: {cls.errors.read()!r}")
-            return run("xdotool", "search", "--onlyvisible", "--name", name, env=SESSION.env,
-                       check=False).stdout.split()
-        return wait_until(found, what=f"the window {name!r}")[0]
+        return wait_until(lambda: helper_windows(name, SESSION.env, cls.plain, cls.errors),
+                          what=f"the window {name!r}")[0]
 
     @classmethod
     def pixel(cls, window, x, y):

@@ -9,7 +9,7 @@ Escape closes it."""
 
 from Xlib import X, error as xerror
 
-from support.processes import wait_until
+from support.processes import run, wait_until
 from support.x11 import Screenshot
 
 
@@ -75,3 +75,13 @@ def close_menu(driver, menu):
     driver.key("Escape")
     driver.flush()
     wait_until(lambda: menu.window.id not in shown_windows(driver), what="the menu closed")
+
+
+def helper_windows(name, env, helper, errors):
+    """The shown windows named `name` of a helper program beside the one
+    tested (its plain Qt counterpart), while it runs; a helper that has
+    ended fails the test with what it wrote to `errors`."""
+    if helper.poll() is not None:
+        errors.seek(0)
+        raise AssertionError(f"the helper ended with {helper.returncode}: {errors.read()!r}")
+    return run("xdotool", "search", "--onlyvisible", "--name", name, env=env, check=False).stdout.split()

@@ -18,7 +18,7 @@ import unittest
 
 from wine_program import PROGRAM, SHOTS, WineProgram
 from support.design import ENTRY_BOX
-from support.menus import close_menu, open_menu
+from support.menus import close_menu, helper_windows, open_menu
 from support.xtest_driver import ClipboardOwner
 
 PLAIN_EDITS = os.environ.get("PIMAROK_PLAIN_EDITS", "build-windows/tests/plain_edits.exe")
@@ -83,14 +83,9 @@ class WineContextMenus(unittest.TestCase):
 
     @classmethod
     def find_window(cls, name):
-        def found():
-            if cls.plain.poll() is not None:
-                cls.errors.seek(0)
-                raise AssertionError(f"plain_edits ended with {cls.plain.returncode}: {cls.errors.read()!r}")
-            return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=cls.app.session.env,
-                                  capture_output=True, text=True, timeout=30).stdout.split()
         windows = []
-        cls.app.wait_until(lambda: windows.extend(found()) or windows)
+        cls.app.wait_until(
+            lambda: windows.extend(helper_windows(name, cls.app.session.env, cls.plain, cls.errors)) or windows)
         return cls.app.driver.window(windows[0])
 
     def plain_menu(self, point, typed):
